@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "output/output_mode.h"
+
+namespace trevalunda {
+
+class FormWriter;
+
+// The one text that tells the monitoring host the result of a run. Its operations build the
+// document in the form of the output mode; writing it to standard output is the run's job.
+class ResultDocument {
+  public:
+    explicit ResultDocument(OutputMode mode = OutputMode::Exexml);
+    ~ResultDocument();
+    ResultDocument(const ResultDocument&) = delete;
+    ResultDocument& operator=(const ResultDocument&) = delete;
+
+    // The mode is settled once, before the result is built.
+    void SetOutputMode(OutputMode mode);
+    OutputMode Mode() const { return mode_; }
+    DocumentForm Form() const { return FormOf(mode_); }
+
+    // The channel that the line form reports alone ("CH=" in the parameter text); nothing when
+    // no channel is selected.
+    void SelectChannel(std::optional<long> channel) { selectedChannel_ = channel; }
+
+    void OpenDocument();
+    void OpenText();
+    void AppendText(std::string_view text);
+    void CloseText();
+    void AddChannel(std::string_view name, std::string_view value, std::string_view unit);
+    void CloseDocument();
+    void ClearDocument();
+    void MakeErrorDocument(std::string_view message);
+
+    const std::string& Text() const { return text_; }
+    int ChannelCounter() const { return channelCounter_; }
+
+  private:
+    OutputMode mode_;
+    std::unique_ptr<FormWriter> writer_;
+    std::string text_;
+    int channelCounter_ = 0;
+    std::optional<long> selectedChannel_;
+};
+
+// The error document for a message, in every mode the same.
+std::string ErrorDocument(std::string_view message);
+
+// The error document without its first line "<Prtg>\n": what completes an XML document whose
+// opening has already been written when a fatal failure ends the run.
+std::string ErrorDocumentCompletion(std::string_view message);
+
+// Separates thousands and millions of a decimal digit text with "." ("1234567" reads
+// "1.234.567"); a third separator is never inserted ("1234567890" reads "1234.567.890").
+std::string GroupThousands(std::string_view digits);
+
+}  // namespace trevalunda
