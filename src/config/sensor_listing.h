@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "output/fatal.h"
 
@@ -41,6 +42,55 @@ struct ListingRequest {
     std::string upperParameters;  // the upper-cased parameter text: its first word names the sensor
     std::string secondArgument;   // quoted when the sensor is not found
 };
+
+// Why the sensor refuses a listing.
+enum class ListingFault {
+    ForeignSensor,   // the sensor's parameter line belongs to another program (1029)
+    SensorNotFound,  // a global listing has no parameter line for the sensor (1030)
+    NoSystems,       // no systems line gave any system (1025)
+    NoItem,          // no item is known (1026)
+};
+
+struct ListingFailure {
+    ListingFault fault;
+    // The sensor's parameter line for ForeignSensor and, in a global listing, NoItem; 0 for a
+    // failure of the whole file.
+    int lineNumber = 0;
+};
+
+// A line that added to the system list. Line numbers count the lines of the file, from 1; the
+// rest of an over-long line that is read as a line of its own keeps its number.
+struct ListingSystemsLine {
+    int lineNumber = 0;
+    std::string systems;  // what the line added to the SystemList, as written; may be empty
+};
+
+// Everything a reading of a listing found: the listing as far as it was read, the failure that
+// stopped it, and the lines that the listing came from.
+struct ListingReading {
+    SensorListing listing;
+    std::optional<ListingFailure> failure;
+    std::vector<ListingSystemsLine> systemsLines;  // in file order
+    int parameterLine = 0;                         // the sensor's parameter line; 0 for none
+};
+
+// Reads a listing's text the way ParseSensorListing reads it, which yields the listing unless
+// the reading failed.
+ListingReading ReadListingLines(std::string_view text, const ListingRequest& request);
+
+// The sensor's message for a failure.
+std::string ListingFailureMessage(ListingFault fault, const ListingRequest& request);
+
+// The part of a sensor parameter text that says that the sensor belongs to this program.
+inline constexpr std::string_view kOwnSensorMark = "Sensor=\"SAP Trevalunda\"";
+
+// How the systems lines of an item listing begin, in this letter case.
+inline constexpr std::string_view kItemSystemsMark = "# Gsng: ";
+
+// The 18 characters that begin a global listing's systems lines and parameter line of the
+// sensor that the parameter text names; they are compared in any letter case.
+std::string GlobalSystemsKey(std::string_view upperParameters);
+std::string GlobalParameterKey(std::string_view upperParameters);
 
 // The sensor name of a global run: the first word of the parameter text, blank-padded to the
 // ten characters that take part in matching.
