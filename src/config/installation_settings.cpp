@@ -55,22 +55,55 @@ Status SetRfcLibrary(std::string_view value, const SettingLine&, InstallationSet
     return std::nullopt;
 }
 
-// Whole seconds from 0 (no deadline) to an hour.
-Status SetTimeout(std::string_view value, const SettingLine& where,
-                  InstallationSettings& settings) {
-    constexpr int kLongest = 3600;
-    int seconds = 0;
-    bool valid = !value.empty() && value.size() <= 4;
-    for (std::size_t i = 0; valid && i < value.size(); ++i) {
-        valid = value[i] >= '0' && value[i] <= '9';
-        seconds = seconds * 10 + (value[i] - '0');
+// A whole number in decimal digits alone, from `lowest` to `highest`; nothing otherwise.
+std::optional<int> NumberWithin(std::string_view text, int lowest, int highest) {
+    if (text.empty() || text.size() > 4) {
+        return std::nullopt;
     }
-    if (!valid || seconds > kLongest) {
-        return Fatal{"Error 1043: Invalid Timeout " + std::string(value) +
+    int number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        number = number * 10 + (c - '0');
+    }
+    if (number < lowest || number > highest) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// Whole seconds from 0 (no limit) to an hour.
+constexpr int kLongestSeconds = 3600;
+
+Status SetNumber(std::string_view value, const SettingLine& where, std::string_view prefix,
+                 int lowest, int highest, int& setting) {
+    const std::optional<int> number = NumberWithin(value, lowest, highest);
+    if (!number) {
+        return Fatal{std::string(prefix) + std::string(value) +
                      Where(where.fileName, where.lineNumber)};
     }
-    settings.timeoutSeconds = seconds;
+    setting = *number;
     return std::nullopt;
+}
+
+Status SetTimeout(std::string_view value, const SettingLine& where,
+                  InstallationSettings& settings) {
+    return SetNumber(value, where, "Error 1043: Invalid Timeout ", 0, kLongestSeconds,
+                     settings.timeoutSeconds);
+}
+
+Status SetParallel(std::string_view value, const SettingLine& where,
+                   InstallationSettings& settings) {
+    constexpr int kMostSystemsAtOnce = 64;
+    return SetNumber(value, where, "Error 1049: Invalid Parallel ", 1, kMostSystemsAtOnce,
+                     settings.parallelSystems);
+}
+
+Status SetSystemTimeout(std::string_view value, const SettingLine& where,
+                        InstallationSettings& settings) {
+    return SetNumber(value, where, "Error 1052: Invalid SystemTimeout ", 0, kLongestSeconds,
+                     settings.systemTimeoutSeconds);
 }
 
 // A whole number of 0 or more in decimal digits alone, within the range of the lock count.
@@ -156,6 +189,8 @@ constexpr SettingRule kSettingRules[] = {
     {"LockError", SetLockError},              // error limit of the lock channels
     {"SummaryChannels", SetSummaryChannels},  // a multi-system run's counts as channels
     {"Credentials", SetCredentials},          // where a single system's user and password are
+    {"Parallel", SetParallel},                // systems a multi-system run serves at once
+    {"SystemTimeout", SetSystemTimeout},      // seconds one of them may take
 };
 
 const SettingRule* FindSettingRule(std::string_view key) {

@@ -35,6 +35,11 @@ struct InstallationSettings {
     // A multi-system run of the lock item writes its counts as channels too.
     bool summaryChannels = false;
     CredentialSource credentials = CredentialSource::Profile;
+    // With SAP's NetWeaver RFC library: how many systems a multi-system run serves at once, and
+    // the seconds one of them may take from its logon to its close before it is given up (0: no
+    // limit). The classic library serves one system after another.
+    int parallelSystems = 8;
+    int systemTimeoutSeconds = 20;
 };
 
 // The settings file of an executable: its base name with ".ini", in the same folder.

@@ -142,6 +142,39 @@ TEST(InstallationSettingsTest, TimeoutInWholeSecondsUpToAnHour) {
     }
 }
 
+TEST(InstallationSettingsTest, SystemsAtOnceAndTheirTimeLimit) {
+    struct Case {
+        const char* text;
+        int parallel;
+        int systemTimeout;
+    } cases[] = {
+        {"", 8, 20},
+        {"Parallel=1\nSystemTimeout=0", 1, 0},
+        {"parallel = 64 \nsystemtimeout=3600", 64, 3600},
+        {"Parallel=\"016\"\nSystemTimeout=1", 16, 1},
+    };
+    for (const Case& c : cases) {
+        const Result<InstallationSettings> read = ParseInstallationSettings(c.text, "t.ini");
+        ASSERT_TRUE(read.ok()) << c.text << ": " << read.fatal().message;
+        EXPECT_EQ(read.value().parallelSystems, c.parallel) << c.text;
+        EXPECT_EQ(read.value().systemTimeoutSeconds, c.systemTimeout) << c.text;
+    }
+    for (const char* value : {"0", "65", "-1", "+8", "8.0", "eight", "", "00000008"}) {
+        const Result<InstallationSettings> read =
+            ParseInstallationSettings(std::string("\nParallel=") + value, "t.ini");
+        ASSERT_FALSE(read.ok()) << value;
+        EXPECT_EQ(read.fatal().message,
+                  "Error 1049: Invalid Parallel " + std::string(value) + " in t.ini line 2...");
+    }
+    for (const char* value : {"3601", "-1", "20s", "", "1e3"}) {
+        const Result<InstallationSettings> read =
+            ParseInstallationSettings(std::string("SystemTimeout=") + value, "t.ini");
+        ASSERT_FALSE(read.ok()) << value;
+        EXPECT_EQ(read.fatal().message, "Error 1052: Invalid SystemTimeout " + std::string(value) +
+                                            " in t.ini line 1...");
+    }
+}
+
 TEST(InstallationSettingsTest, FileBesideTheExecutable) {
     EXPECT_EQ(SettingsPathFor("C:\\PRTG\\ExeXml\\trevalunda.exe"),
               "C:\\PRTG\\ExeXml\\trevalunda.ini");
