@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,7 @@ namespace trevalunda {
 namespace platform {
 class OutputSink;
 }
+class RunLog;
 
 // The logon data of one SAP system as the sensor hands it to an RFC library: the profile's
 // values with the host and system number that the parameter text may override. User and
@@ -63,7 +65,8 @@ enum class RfcLibraryKind { Classic, NetWeaver };
 std::string_view RfcLibraryKindWords(RfcLibraryKind kind);
 
 // The sensor's one door to an RFC library, in the sensor's own terms. Each kind of library
-// is one implementation. At most one connection is open at a time.
+// is one implementation. A client has at most one connection open at a time and is used by one
+// thread; where the library allows it, further clients serve further threads.
 //
 // A failure of the library itself (a structure or table operation the sensor relies on) is
 // a Fatal with libraryError set: the run then ends with the library's own error report and
@@ -99,6 +102,18 @@ class RfcClient {
     // a person who looks into the failure: its error record or error info and what its trace
     // file says. Asking changes nothing that the run's outputs show.
     virtual std::string DescribeLastFailure() = 0;
+
+    // A client of its own over the same library for another thread, which serves another system
+    // meanwhile; its call trace goes to `log`. Nothing when the library serves one connection at
+    // a time (the classic library, whose thread safety is unknown).
+    virtual std::unique_ptr<RfcClient> ClientForAnotherThread(RunLog& /*log*/) { return nullptr; }
+
+    // Gives the client up, from another thread than the one that uses it: its connection is
+    // ended with the library's cancel (a remote call under way then returns at once), or, where
+    // the library cannot cancel, closed by the client's own thread before it would call the
+    // library again. Every later step fails without a remote call; a logon under way is left to
+    // its thread, which closes a connection that it still gets.
+    virtual void Cancel() {}
 
     // The library's name as the messages quote it ("librfc32.dll"); set by whoever opened it.
     const std::string& LibraryName() const { return libraryName_; }

@@ -16,7 +16,10 @@ const char* ResolveNetWeaverFunctions(const platform::SharedLibrary& library, Nw
         "RfcGetStructure", f.RfcGetStructure)("RfcGetChars", f.RfcGetChars)(
         "RfcGetTable", f.RfcGetTable)("RfcGetRowCount", f.RfcGetRowCount)("RfcSetIniPath",
                                                                           f.RfcSetIniPath);
-    return resolve.Missing();
+    const char* missing = resolve.Missing();
+    FunctionResolver optional(library);
+    optional("RfcCancel", f.RfcCancel);
+    return missing;
 }
 
 }  // namespace trevalunda

@@ -9,7 +9,8 @@ class SharedLibrary;
 }
 
 // The functions of SAP's NetWeaver RFC library that the sensor calls. RfcCancel may be
-// missing in old releases; the sensor does not need it.
+// missing in old releases: it stays null then, and a system given up keeps its call to its
+// thread.
 struct NwRfcFunctions {
     NwRfcOpenConnectionFunction RfcOpenConnection = nullptr;
     NwRfcCloseConnectionFunction RfcCloseConnection = nullptr;
@@ -22,6 +23,7 @@ struct NwRfcFunctions {
     NwRfcGetTableFunction RfcGetTable = nullptr;
     NwRfcGetRowCountFunction RfcGetRowCount = nullptr;
     NwRfcSetIniPathFunction RfcSetIniPath = nullptr;
+    NwRfcCancelFunction RfcCancel = nullptr;
 };
 
 // True for a library that exports the NetWeaver interface: the function that opens its
@@ -29,7 +31,7 @@ struct NwRfcFunctions {
 bool IsNetWeaverLibrary(const platform::SharedLibrary& library);
 
 // Resolves the functions by name into the table; the name of the first required one the
-// library lacks, or null when all were found.
+// library lacks, or null when all were found. RfcCancel is not required.
 const char* ResolveNetWeaverFunctions(const platform::SharedLibrary& library,
                                       NwRfcFunctions& functions);
 

@@ -108,8 +108,12 @@ class NetWeaverRfcClient::RemoteCall {
     RemoteCall(const RemoteCall&) = delete;
     RemoteCall& operator=(const RemoteCall&) = delete;
 
-    // Looks the function up, creates it and invokes it; false with the error info filled.
+    // Looks the function up, creates it and invokes it; false with the error info filled. Without
+    // a connection (a cancelled client) nothing is asked of the library.
     bool Invoke(NwRfcErrorInfo& info) {
+        if (connection_ == nullptr) {
+            return false;
+        }
         NwRfcFunctionDescHandle description =
             functions_.RfcGetFunctionDesc(connection_, name_.c_str(), &info);
         if (description == nullptr) {
@@ -161,7 +165,7 @@ class NetWeaverRfcClient::RemoteCall {
     NwRfcFunctionHandle function_ = nullptr;
 };
 
-NetWeaverRfcClient::NetWeaverRfcClient(std::unique_ptr<platform::SharedLibrary> library,
+NetWeaverRfcClient::NetWeaverRfcClient(std::shared_ptr<platform::SharedLibrary> library,
                                        const NwRfcFunctions& functions,
                                        const RfcClientServices& services,
                                        std::string executablePath)
@@ -207,6 +211,9 @@ Result<LogonOutcome> NetWeaverRfcClient::LogOn(const LogonData& system) {
         services_.log.WriteTraceLine(0, "RfcOpen called", "");
         return LogonOutcome{false, lastMessage_};
     }
+    if (Cancelled()) {
+        return LogonOutcome{false, GivenUp()};
+    }
     const std::optional<std::string>& configuration = Configuration();
     const bool destinationConfigured =
         configuration && ConfigurationDefines(*configuration, system.destination);
@@ -214,11 +221,26 @@ Result<LogonOutcome> NetWeaverRfcClient::LogOn(const LogonData& system) {
     const LogonParameters texts = ParametersFor(system, destinationConfigured);
     const std::vector<NwRfcConnectionParameter> parameters = texts.Records();
     NwRfcErrorInfo info{};
-    connection_ = functions_.RfcOpenConnection(parameters.data(),
-                                               static_cast<unsigned>(parameters.size()), &info);
-    services_.log.WriteTraceLine(connection_ != nullptr ? ++connectionNumber_ : 0, "RfcOpen called",
-                                 "");
-    if (connection_ == nullptr) {
+    const NwRfcConnectionHandle opened = functions_.RfcOpenConnection(
+        parameters.data(), static_cast<unsigned>(parameters.size()), &info);
+    bool kept = false;
+    {
+        const std::lock_guard lock(connectionLock_);
+        kept = !cancelled_;
+        if (kept) {
+            connection_ = opened;
+        }
+    }
+    if (!kept) {
+        // Cancelled while the logon was under way: a connection it still got is closed at once.
+        if (opened != nullptr) {
+            NwRfcErrorInfo ignored{};
+            functions_.RfcCloseConnection(opened, &ignored);
+        }
+        return LogonOutcome{false, GivenUp()};
+    }
+    services_.log.WriteTraceLine(opened != nullptr ? ++connectionNumber_ : 0, "RfcOpen called", "");
+    if (opened == nullptr) {
         Failed(info);
         return LogonOutcome{false, lastMessage_};
     }
@@ -228,7 +250,7 @@ Result<LogonOutcome> NetWeaverRfcClient::LogOn(const LogonData& system) {
 Result<IdentityOutcome> NetWeaverRfcClient::AskIdentity() {
     IdentityOutcome outcome;
     NwRfcErrorInfo info{};
-    RemoteCall call(functions_, connection_, u"RFC_SYSTEM_INFO");
+    RemoteCall call(functions_, ConnectionForCall(info), u"RFC_SYSTEM_INFO");
     const bool answered = call.Invoke(info);
     services_.log.WriteTraceLine(connectionNumber_, "RfcCall called", "");
     services_.log.WriteTraceLine(connectionNumber_, "RfcReceive called", "");
@@ -247,7 +269,7 @@ Result<IdentityOutcome> NetWeaverRfcClient::AskIdentity() {
 Result<LockWaitersOutcome> NetWeaverRfcClient::CountLockWaiters() {
     LockWaitersOutcome outcome;
     NwRfcErrorInfo info{};
-    RemoteCall call(functions_, connection_, u"S_DB_EXCLUSIVE_LOCK_WAITERS");
+    RemoteCall call(functions_, ConnectionForCall(info), u"S_DB_EXCLUSIVE_LOCK_WAITERS");
     const bool answered = call.Invoke(info);
     services_.log.WriteTraceLine(connectionNumber_, "RfcCall called", "");
     services_.log.WriteTraceLine(connectionNumber_, "RfcReceive called", "");
@@ -260,10 +282,59 @@ Result<LockWaitersOutcome> NetWeaverRfcClient::CountLockWaiters() {
 }
 
 void NetWeaverRfcClient::Close() {
-    if (connection_ != nullptr) {
+    NwRfcConnectionHandle connection = nullptr;
+    {
+        const std::lock_guard lock(connectionLock_);
+        connection = std::exchange(connection_, nullptr);
+    }
+    if (connection != nullptr) {
         NwRfcErrorInfo ignored{};
-        functions_.RfcCloseConnection(connection_, &ignored);
-        connection_ = nullptr;
+        functions_.RfcCloseConnection(connection, &ignored);
+    }
+}
+
+bool NetWeaverRfcClient::Cancelled() {
+    const std::lock_guard lock(connectionLock_);
+    return cancelled_;
+}
+
+const std::string& NetWeaverRfcClient::GivenUp() {
+    lastMessage_ = "the system was given up";
+    lastKey_.clear();
+    return lastMessage_;
+}
+
+NwRfcConnectionHandle NetWeaverRfcClient::ConnectionForCall(NwRfcErrorInfo& info) {
+    if (Cancelled()) {
+        info.code = kNwRfcCanceled;
+        GivenUp();
+        return nullptr;
+    }
+    const std::lock_guard lock(connectionLock_);
+    return connection_;
+}
+
+std::unique_ptr<RfcClient> NetWeaverRfcClient::ClientForAnotherThread(RunLog& log) {
+    // SAP's configuration file is read here, once, for every thread.
+    const std::optional<std::string>& configuration = Configuration();
+    auto client = std::make_unique<NetWeaverRfcClient>(
+        library_, functions_, RfcClientServices{services_.files, services_.out, log},
+        executablePath_);
+    client->configurationRead_ = true;
+    client->configuration_ = configuration;
+    client->SetLibraryName(LibraryName());
+    return client;
+}
+
+// The library's RfcCancel ends a call under way on the connection and closes it; the
+// connection is then not touched again. Without RfcCancel the connection stays with the
+// client's thread, which closes it: every step from now on fails without calling the library.
+void NetWeaverRfcClient::Cancel() {
+    const std::lock_guard lock(connectionLock_);
+    cancelled_ = true;
+    if (connection_ != nullptr && functions_.RfcCancel != nullptr) {
+        NwRfcErrorInfo ignored{};
+        functions_.RfcCancel(std::exchange(connection_, nullptr), &ignored);
     }
 }
 

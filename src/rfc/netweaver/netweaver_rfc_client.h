@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -14,10 +15,11 @@ namespace trevalunda {
 // The sensor's RFC client over SAP's NetWeaver RFC library: logon parameters by name, the
 // remote function modules through their descriptions, and the library's error info as the
 // reason of every failure. The library has no error handler; nothing it does ends the run
-// with its own report.
+// with its own report. The library serves one connection per thread and any number of
+// threads: each thread of a run gets a client of its own over the same library.
 class NetWeaverRfcClient final : public RfcClient {
   public:
-    NetWeaverRfcClient(std::unique_ptr<platform::SharedLibrary> library,
+    NetWeaverRfcClient(std::shared_ptr<platform::SharedLibrary> library,
                        const NwRfcFunctions& functions, const RfcClientServices& services,
                        std::string executablePath);
     ~NetWeaverRfcClient() override;
@@ -30,6 +32,8 @@ class NetWeaverRfcClient final : public RfcClient {
     void PrintErrorReport(platform::OutputSink& out, std::string_view operation) override;
     RfcLibraryKind Kind() const override { return RfcLibraryKind::NetWeaver; }
     std::string DescribeLastFailure() override;
+    std::unique_ptr<RfcClient> ClientForAnotherThread(RunLog& log) override;
+    void Cancel() override;
 
   private:
     class RemoteCall;
@@ -39,14 +43,25 @@ class NetWeaverRfcClient final : public RfcClient {
     const std::optional<std::string>& Configuration();
     // Notes the library's reason for a failed step and gives the step's outcome code.
     int Failed(const NwRfcErrorInfo& info);
+    // The open connection for the next call of the client's own thread; null with the code
+    // kNwRfcCanceled once the client was cancelled (the step then fails without calling the
+    // library).
+    NwRfcConnectionHandle ConnectionForCall(NwRfcErrorInfo& info);
+    bool Cancelled();
+    // Notes that the system was given up as the reason of the step's failure.
+    const std::string& GivenUp();
 
-    std::unique_ptr<platform::SharedLibrary> library_;
+    std::shared_ptr<platform::SharedLibrary> library_;
     NwRfcFunctions functions_;
     RfcClientServices services_;
     std::string executablePath_;
     bool configurationRead_ = false;
     std::optional<std::string> configuration_;
+    // The connection and whether the client was cancelled: the client's thread and the one
+    // that cancels it both reach them, under the lock.
+    std::mutex connectionLock_;
     NwRfcConnectionHandle connection_ = nullptr;
+    bool cancelled_ = false;
     std::uint32_t connectionNumber_ = 0;  // counts the connections, for the call trace
     std::string lastMessage_;             // the library's message of the last failure
     std::string lastKey_;                 // the key of the last failure's error info
