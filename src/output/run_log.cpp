@@ -1,5 +1,6 @@
 #include "output/run_log.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/file_system.h"
@@ -10,6 +11,9 @@ RunLog::RunLog(platform::FileSystem& files, std::string path)
     : files_(&files), path_(std::move(path)) {}
 
 void RunLog::WriteTraceLine(std::int64_t number, std::string_view event, std::string_view detail) {
+    if (kept_ != nullptr) {
+        kept_->Add(number, event, detail);
+    }
     if (files_ == nullptr) {
         return;
     }
@@ -20,6 +24,26 @@ void RunLog::WriteTraceLine(std::int64_t number, std::string_view event, std::st
     line += detail;
     line += '\n';
     files_->Append(path_, line);
+}
+
+void KeptTraceLines::Add(std::int64_t number, std::string_view event, std::string_view detail) {
+    const std::lock_guard lock(lock_);
+    lines_.push_back({number, std::string(event), std::string(detail)});
+}
+
+void KeptTraceLines::WriteInto(RunLog& log, std::int64_t& connections) {
+    std::vector<Line> lines;
+    {
+        const std::lock_guard lock(lock_);
+        lines.swap(lines_);
+    }
+    std::int64_t own = 0;
+    for (const Line& line : lines) {
+        own = std::max(own, line.number);
+        log.WriteTraceLine(line.number > 0 ? connections + line.number : 0, line.event,
+                           line.detail);
+    }
+    connections += own;
 }
 
 std::string RunLogFileName(std::string_view executablePath) {

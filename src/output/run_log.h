@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trevalunda {
 
@@ -11,19 +13,46 @@ namespace platform {
 class FileSystem;
 }
 
+class KeptTraceLines;
+
 // The call trace of a run: "<number> <event> <detail>" lines appended to a log file, each on
 // disk as soon as it is written. Closed unless the parameter text asks for it with ",SYSLOG".
+// A system served on a thread of its own writes its lines into kept lines instead, which the
+// run writes into its log in listing order.
 class RunLog {
   public:
     RunLog() = default;
     RunLog(platform::FileSystem& files, std::string path);
+    explicit RunLog(KeptTraceLines& kept) : kept_(&kept) {}
 
-    bool IsOpen() const { return files_ != nullptr; }
+    bool IsOpen() const { return files_ != nullptr || kept_ != nullptr; }
     void WriteTraceLine(std::int64_t number, std::string_view event, std::string_view detail);
 
   private:
     platform::FileSystem* files_ = nullptr;
     std::string path_;
+    KeptTraceLines* kept_ = nullptr;
+};
+
+// The trace lines of one system, kept while its thread writes them and the run or its deadline
+// takes them. The connection numbers in them count the system's own connections from 1; the
+// run's log numbers the connections of the whole run.
+class KeptTraceLines {
+  public:
+    void Add(std::int64_t number, std::string_view event, std::string_view detail);
+
+    // Writes the lines kept so far into the log and forgets them. A connection number follows
+    // the `connections` that the log numbered before, which grows by the system's connections.
+    void WriteInto(RunLog& log, std::int64_t& connections);
+
+  private:
+    struct Line {
+        std::int64_t number;
+        std::string event;
+        std::string detail;
+    };
+    std::mutex lock_;
+    std::vector<Line> lines_;
 };
 
 // The run log's file name: the executable's base name with ".log", in the working folder.
