@@ -1,0 +1,89 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace trevalunda {
+
+// Work that the pool does on a thread of its own.
+class PoolJob {
+  public:
+    virtual ~PoolJob() = default;
+    // On the job's thread: the work whose answer the run waits for.
+    virtual void Work() = 0;
+    // On the job's thread, once the answer is known: what is left to do (closing a
+    // connection), which no longer holds up the run.
+    virtual void Release() = 0;
+    // From the run's thread: the job passed its time limit, or the run ends before it is done;
+    // whatever it waits for is to end now, and its answer no longer counts.
+    virtual void Cancel() = 0;
+};
+
+// Runs jobs side by side, each on a thread of its own, at most `width` at a time. A job that
+// has not answered within the time limit is cancelled and given up: it leaves its place to the
+// next job, and its thread is left to end on its own; so is the thread of a job whose release
+// outlasts the limit. The pool never waits for a thread that it gave up.
+class WorkerPool {
+  public:
+    // A limit of 0 means none.
+    WorkerPool(std::size_t width, std::chrono::seconds limit);
+    // Joins the threads that have ended and leaves the others to themselves.
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // True while fewer than `width` jobs hold a place.
+    bool HasRoom() const;
+    // True when no job holds a place any more: every thread ended or was given up.
+    bool Idle() const;
+    void Start(std::shared_ptr<PoolJob> job);
+
+    // Waits until a job answered or ended since the last wait, or the limit of one passed,
+    // which gives that job up.
+    void WaitForNews();
+
+    // The run ends: every job that has not answered is cancelled and given up.
+    void CancelAll();
+
+    // True when a thread was given up that has not ended yet: the process must then end
+    // without waiting for it.
+    bool LeavesThreadsBehind() const;
+
+  private:
+    struct Worker {
+        std::shared_ptr<PoolJob> job;
+        std::chrono::steady_clock::time_point limit;
+        bool answered = false;
+        bool ended = false;
+        bool givenUp = false;
+        bool HoldsPlace() const { return !ended && !givenUp; }
+    };
+    // What the threads share with the pool; it outlives the pool for threads left behind.
+    struct Shared {
+        std::mutex lock;
+        std::condition_variable news;
+        bool hasNews = false;
+        std::vector<Worker> workers;
+        void Tell(std::size_t index, bool Worker::*what);
+    };
+
+    std::size_t Places() const;
+    // When the first job that holds a place reaches its limit; nothing without a limit.
+    std::optional<std::chrono::steady_clock::time_point> EarliestLimit() const;
+    // Gives up the jobs whose limit has passed, which is news; the ones that have not answered
+    // yet, to be cancelled. Under the lock.
+    std::vector<std::shared_ptr<PoolJob>> GiveUpOverdue();
+
+    std::size_t width_;
+    std::chrono::seconds limit_;
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+    std::vector<std::thread> threads_;  // by the index of their worker
+};
+
+}  // namespace trevalunda
