@@ -59,7 +59,6 @@ Result<SystemMeasurement> MeasureSystem(RfcClient& client, const LogonData& syst
     if (!locks.ok()) {
         return locks.fatal();
     }
-    client.Close();
     if (locks.value().code != kRfcOk) {
         measurement.ending = SystemEnding::LockWaitersFailed;
         measurement.failureText = locks.value().failureText;

@@ -1,38 +1,26 @@
 #include "run/multi_system_run.h"
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "config/sensor_listing.h"
 #include "config/system_profile.h"
 #include "measure/measure_system.h"
 #include "output/console_lines.h"
 #include "platform/file_system.h"
+#include "run/listed_system.h"
 #include "run/lock_channels.h"
 #include "run/parameter_keywords.h"
 #include "run/rfc_access.h"
+#include "run/system_pieces.h"
+#include "run/worker_pool.h"
 
 namespace trevalunda {
 namespace {
-
-struct SystemCounters {
-    std::uint32_t NoSystems = 0;
-    std::uint32_t Processed = 0;
-    std::uint32_t Failed = 0;
-    // Entries whose system got its value this scan; a system with a faulty profile that was
-    // measured all the same counts here, though it counts as failed.
-    std::uint32_t Measured = 0;
-};
-
-// One listed system while it is served.
-struct ListedSystem {
-    std::string entry;
-    std::string SystemLabel;
-    SystemProfile profile;
-    bool Measured = false;
-    std::string systemLine;
-};
 
 void PrintLine(RunServices& services, const std::string& line) {
     services.out.Write(line + "\n");
@@ -71,81 +59,109 @@ void Prepare(RunRecords& records, RunServices& services, const SensorListing& li
     services.out.Write(records.document.OpeningPiece() + "\n");
 }
 
-// Logon, identity check and measurement of one system. A failed logon or lock-waiter call
-// only marks the system; a failed identity check ends the run.
-Status MeasureListedSystem(RunRecords& records, RunServices& services, ListedSystem& system) {
-    RunContext& run = records.context;
-    if (Status failed = StartRfcClient(records, services)) {
-        return failed;
+// The entries of the system list in order: the text up to each "#", and a last entry without
+// its "#".
+std::vector<std::string> ListedEntries(std::string systemList) {
+    std::vector<std::string> entries;
+    while (!systemList.empty()) {
+        entries.push_back(TakeNextEntry(systemList));
     }
-    run.StatusWord = kStatusError;
-    Result<SystemMeasurement> measured = MeasureSystem(
-        *records.rfc, LogonDataFor(system.profile, run.ParameterString), records.rfcStep);
-    if (!measured.ok()) {
-        return measured.fatal();
-    }
-    if (measured.value().reportedHost) {
-        records.shownHost = *measured.value().reportedHost;
-    }
-    switch (measured.value().ending) {
-        case SystemEnding::LogonFailed:
-            system.profile.Valid = false;
-            return std::nullopt;
-        case SystemEnding::LockWaitersFailed:
-            return std::nullopt;
-        case SystemEnding::Measured:
-            break;
-    }
-    run.StatusWord = kStatusOk;
-    system.Measured = true;
-    if (run.ItemName == kLockItem) {
-        services.out.Write(records.document.ChannelPiece(system.SystemLabel,
-                                                         std::to_string(measured.value().count), "",
-                                                         LockChannelLimits(records.settings)));
-    }
-    return std::nullopt;
+    return entries;
 }
 
-const char* StateWord(const ListedSystem& system, const RunContext& run) {
-    if (!system.profile.Valid || run.StatusWord != kStatusOk) {
-        return "Rfc Failure";
-    }
-    return system.Measured ? "Processed" : "Not Found";
-}
-
-// Serves the next entry of the list; fatal failures end the run.
-Status ServeSystem(RunRecords& records, RunServices& services, std::string& systemList,
-                   SystemCounters& counters) {
-    RunContext& run = records.context;
-    ListedSystem system;
-    ++counters.NoSystems;
-    system.entry = TakeNextEntry(systemList);
+// Reads the entry's profile and names the system's channel, when its turn comes.
+std::shared_ptr<ListedSystem> PrepareSystem(const RunRecords& records, RunServices& services,
+                                            const std::string& entry) {
+    auto system = std::make_shared<ListedSystem>(entry, records.log.IsOpen());
     const platform::FileContent file =
-        services.files.Read(records.location.InstallationFolder + system.entry);
+        services.files.Read(records.location.InstallationFolder + entry);
     if (file.status != platform::ReadStatus::Ok) {
-        return std::nullopt;
+        return system;
     }
-    system.profile =
-        ReadSystemProfile(file.bytes, system.entry, ReadPolicy::Lenient, records.profileKey)
-            .value();
-    if (!system.profile.Hostname.empty()) {
-        records.shownHost = system.profile.Hostname;
+    const SystemProfile& profile = system->profile.emplace(
+        ReadSystemProfile(file.bytes, entry, ReadPolicy::Lenient, records.profileKey).value());
+    system->SystemLabel =
+        SystemLabelFor(records.listing.labelKind, entry, profile.Hostname, profile.Destination);
+    if (records.context.VerboseConsole) {
+        system->startTime = services.timeOfDay();
     }
-    system.SystemLabel = SystemLabelFor(records.listing.labelKind, system.entry,
-                                        system.profile.Hostname, system.profile.Destination);
-    system.systemLine = SystemLine(services.timeOfDay(),
-                                   {system.entry, records.shownHost, system.profile.Destination,
-                                    system.profile.Sysnr, system.profile.Client});
-    if (Status failed = MeasureListedSystem(records, services, system)) {
-        return failed;
+    system->logon = LogonDataFor(profile, records.context.ParameterString);
+    return system;
+}
+
+// Starts a prepared system on a thread and a client of its own; a system without a profile is
+// done at once.
+void StartSideBySide(SystemPieces& pieces, WorkerPool& pool, std::shared_ptr<ListedSystem> system,
+                     std::unique_ptr<RfcClient> client) {
+    system->ownClient = std::move(client);
+    system->client = system->ownClient.get();
+    pieces.Add(system);
+    if (system->profile) {
+        pool.Start(std::move(system));
     }
-    const bool processed = system.profile.Valid && run.StatusWord == kStatusOk && system.Measured;
-    ++(processed ? counters.Processed : counters.Failed);
-    if (system.Measured) {
-        ++counters.Measured;
+}
+
+// Serves the systems side by side from the prepared one on, which gets the client given, and
+// writes them in listing order. A system that passes its time limit is given up and counts as
+// failed; a fatal failure ends the run at its place and cancels the systems under way.
+Status ServeSideBySide(RunRecords& records, RunServices& services, SystemPieces& pieces,
+                       const std::vector<std::string>& entries, std::size_t next,
+                       std::shared_ptr<ListedSystem> first, std::unique_ptr<RfcClient> client) {
+    WorkerPool pool(static_cast<std::size_t>(records.settings.parallelSystems),
+                    std::chrono::seconds(records.settings.systemTimeoutSeconds));
+    StartSideBySide(pieces, pool, std::move(first), std::move(client));
+    Status failed;
+    for (;;) {
+        while (!pieces.FatalAhead() && next < entries.size() && pool.HasRoom()) {
+            std::shared_ptr<ListedSystem> system =
+                PrepareSystem(records, services, entries[next++]);
+            std::unique_ptr<RfcClient> own =
+                system->profile ? records.rfc->ClientForAnotherThread(system->traceLog) : nullptr;
+            StartSideBySide(pieces, pool, std::move(system), std::move(own));
+        }
+        failed = pieces.WriteDone();
+        if (failed) {
+            pool.CancelAll();
+            break;
+        }
+        if (next == entries.size() && pieces.AllWritten() && pool.Idle()) {
+            break;
+        }
+        pool.WaitForNews();
     }
-    if (run.VerboseConsole) {
-        services.out.Write("\n" + system.systemLine + " State=" + StateWord(system, run) + "\n");
+    records.threadsLeftBehind = pool.LeavesThreadsBehind();
+    return failed;
+}
+
+// Serves the listed systems: one after another on the run's own thread, or side by side when
+// the library serves several threads, which shows once the first system needs it.
+Status ServeListedSystems(RunRecords& records, RunServices& services, SystemPieces& pieces) {
+    const std::vector<std::string> entries = ListedEntries(records.listing.SystemList);
+    for (std::size_t next = 0; next < entries.size(); ++next) {
+        std::shared_ptr<ListedSystem> system = PrepareSystem(records, services, entries[next]);
+        if (system->profile) {
+            if (Status failed = StartRfcClient(records, services)) {
+                return failed;
+            }
+            if (std::unique_ptr<RfcClient> own =
+                    records.rfc->ClientForAnotherThread(system->traceLog)) {
+                return ServeSideBySide(records, services, pieces, entries, next + 1,
+                                       std::move(system), std::move(own));
+            }
+            system->client = records.rfc.get();
+        }
+        pieces.Add(system);
+        if (system->profile) {
+            system->Work();
+        }
+        // The channel goes out before the connection is closed, so that a close that does not
+        // end loses no measured value.
+        if (Status failed = pieces.WriteDone()) {
+            return failed;
+        }
+        if (system->profile) {
+            system->Release();
+        }
     }
     return std::nullopt;
 }
@@ -190,13 +206,12 @@ Result<ExitCode> MultiSystemRun(RunRecords& records, RunServices& services) {
     records.listing = listing.value();
     Prepare(records, services, records.listing);
 
-    SystemCounters counters;
-    std::string systemList = records.listing.SystemList;
-    while (!systemList.empty()) {
-        if (Status failed = ServeSystem(records, services, systemList, counters)) {
-            return *failed;
-        }
+    auto pieces = std::make_shared<SystemPieces>(records, services);
+    records.piecesInProgress = pieces;
+    if (Status failed = ServeListedSystems(records, services, *pieces)) {
+        return *failed;
     }
+    const SystemCounters& counters = pieces->Counters();
     const platform::OutputHold answer = services.out.BeginAnswer();
     if (records.settings.summaryChannels && records.context.ItemName == kLockItem) {
         WriteSummaryChannels(records, services, counters);

@@ -34,6 +34,15 @@ class RunDeadline {
     std::thread thread_;
 };
 
+// A run that writes its result in pieces while it waits for several systems: at the
+// deadline it writes what is done but not yet written, and names the remote step of the first
+// system it still waits for.
+class PiecesInProgress {
+  public:
+    virtual ~PiecesInProgress() = default;
+    virtual std::optional<RfcStep> WriteDoneAtDeadline() = 0;
+};
+
 // The message of a run that did not end in time: it names the system and the remote step
 // that did not answer, when one was under way.
 std::string DeadlineMessage(int seconds, const std::optional<RfcStep>& step);

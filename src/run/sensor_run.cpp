@@ -25,6 +25,9 @@ ExitCode SensorRun::Execute() {
     const ExitCode code = outcome.ok() ? outcome.value() : Fail(outcome.fatal());
     deadline_.Stop();
     services_.out.Flush();
+    if (records_.threadsLeftBehind) {
+        services_.endProcess(static_cast<int>(code));
+    }
     return services_.out.Failed() ? ExitCode::Fatal : code;
 }
 
@@ -97,8 +100,10 @@ void SensorRun::AnswerAtDeadline() {
     if (runAnswers) {
         return;
     }
-    const std::string message =
-        DeadlineMessage(records_.settings.timeoutSeconds, records_.rfcStep.Current());
+    const std::optional<RfcStep> waitingFor = records_.piecesInProgress
+                                                  ? records_.piecesInProgress->WriteDoneAtDeadline()
+                                                  : records_.rfcStep.Current();
+    const std::string message = DeadlineMessage(records_.settings.timeoutSeconds, waitingFor);
     output_.Write(records_.document.FailurePiece(message));
     output_.Flush();
     records_.log.WriteTraceLine(0, message, "");

@@ -55,7 +55,12 @@ struct RunRecords {
     RunLog log;
     ProfileKey profileKey{};
     std::unique_ptr<RfcClient> rfc;  // opened when the run first needs the RFC library
-    RfcStepTracker rfcStep;          // the remote step under way
+    RfcStepTracker rfcStep;          // the remote step under way of a single-system run
+    // What a multi-system run has done, for the deadline to write when it answers.
+    std::shared_ptr<PiecesInProgress> piecesInProgress;
+    // Threads of systems that were given up may still wait inside the library: the process then
+    // ends without waiting for them.
+    bool threadsLeftBehind = false;
     // The host that the console lines show for a system: its profile's host name until the
     // system reports its own, which stays shown for later systems whose profile names none.
     std::string shownHost;

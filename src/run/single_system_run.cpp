@@ -94,6 +94,7 @@ Result<ExitCode> SingleSystemRun(RunRecords& records, RunServices& services) {
     if (!measured.ok()) {
         return measured.fatal();
     }
+    records.rfc->Close();
     Result<std::uint32_t> count = CountOf(records, profile, measured.value());
     if (!count.ok()) {
         return count.fatal();

@@ -1,0 +1,37 @@
+#include "run/listed_system.h"
+
+#include <utility>
+
+namespace trevalunda {
+
+ListedSystem::ListedSystem(std::string listed, bool keepTrace)
+    : entry(std::move(listed)), traceLog(keepTrace ? RunLog(trace) : RunLog()) {}
+
+void ListedSystem::Work() {
+    Result<SystemMeasurement> measured = MeasureSystem(*client, logon, steps);
+    const std::lock_guard guard(lock_);
+    if (!answer_) {
+        answer_ = SystemAnswer{std::move(measured), false, std::nullopt};
+    }
+}
+
+void ListedSystem::Release() {
+    client->Close();
+}
+
+void ListedSystem::Cancel() {
+    {
+        const std::lock_guard guard(lock_);
+        if (!answer_) {
+            answer_ = SystemAnswer{SystemMeasurement{}, true, steps.Current()};
+        }
+    }
+    client->Cancel();
+}
+
+std::optional<SystemAnswer> ListedSystem::Answer() const {
+    const std::lock_guard guard(lock_);
+    return answer_;
+}
+
+}  // namespace trevalunda

@@ -1,0 +1,124 @@
+#include "run/system_pieces.h"
+
+#include <utility>
+
+#include "config/sensor_listing.h"
+#include "output/console_lines.h"
+#include "run/lock_channels.h"
+#include "run/sensor_run.h"
+
+namespace trevalunda {
+
+SystemPieces::SystemPieces(RunRecords& records, RunServices& services)
+    : records_(records), services_(services) {}
+
+void SystemPieces::Add(std::shared_ptr<ListedSystem> system) {
+    const platform::OutputHold hold = services_.out.Hold();
+    systems_.push_back(std::move(system));
+}
+
+Status SystemPieces::WriteDone() {
+    const platform::OutputHold hold = services_.out.Hold();
+    while (written_ < systems_.size() && systems_[written_]->Done()) {
+        if (Status failed = WritePiece(*systems_[written_++])) {
+            return failed;
+        }
+    }
+    return std::nullopt;
+}
+
+bool SystemPieces::FatalAhead() const {
+    const platform::OutputHold hold = services_.out.Hold();
+    for (std::size_t i = written_; i < systems_.size(); ++i) {
+        const std::optional<SystemAnswer> answer = systems_[i]->Answer();
+        if (answer && !answer->measured.ok()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SystemPieces::AllWritten() const {
+    const platform::OutputHold hold = services_.out.Hold();
+    return written_ == systems_.size();
+}
+
+Status SystemPieces::WritePiece(ListedSystem& system) {
+    ++counters_.NoSystems;
+    if (!system.profile) {
+        return std::nullopt;
+    }
+    system.trace.WriteInto(records_.log, connections_);
+    const SystemAnswer answer = *system.Answer();
+    if (!answer.measured.ok()) {
+        return answer.measured.fatal();
+    }
+    const SystemProfile& profile = *system.profile;
+    const SystemMeasurement& measurement = answer.measured.value();
+    const bool measured = !answer.givenUp && measurement.ending == SystemEnding::Measured;
+    const bool processed = profile.Valid && measured;
+    ++(processed ? counters_.Processed : counters_.Failed);
+    counters_.Measured += measured ? 1 : 0;
+
+    // The host shown is the profile's, or else the one that the last system reported.
+    if (!profile.Hostname.empty()) {
+        records_.shownHost = profile.Hostname;
+    }
+    const std::string shownHost = records_.shownHost;
+    if (measurement.reportedHost && !answer.givenUp) {
+        records_.shownHost = *measurement.reportedHost;
+    }
+    if (answer.givenUp) {
+        records_.log.WriteTraceLine(
+            0,
+            GivenUpMessage(profile.Destination, records_.settings.systemTimeoutSeconds,
+                           answer.givenUpIn),
+            "");
+    }
+    std::string piece;
+    if (measured && records_.context.ItemName == kLockItem) {
+        piece +=
+            records_.document.ChannelPiece(system.SystemLabel, std::to_string(measurement.count),
+                                           "", LockChannelLimits(records_.settings));
+    }
+    if (records_.context.VerboseConsole) {
+        piece += "\n" +
+                 SystemLine(system.startTime, {system.entry, shownHost, profile.Destination,
+                                               profile.Sysnr, profile.Client}) +
+                 " State=" + (processed ? "Processed" : "Rfc Failure") + "\n";
+    }
+    if (!piece.empty()) {
+        services_.out.Write(piece);
+    }
+    return std::nullopt;
+}
+
+std::optional<RfcStep> SystemPieces::WriteDoneAtDeadline() {
+    std::optional<RfcStep> waitingFor;
+    bool waiting = false;
+    for (; written_ < systems_.size(); ++written_) {
+        ListedSystem& system = *systems_[written_];
+        if (!system.Done()) {
+            system.trace.WriteInto(records_.log, connections_);
+            if (!waiting) {
+                waiting = true;
+                waitingFor = system.steps.Current();
+            }
+        } else if (WritePiece(system)) {
+            break;  // no system after a fatal failure gets its channel
+        }
+    }
+    return waitingFor;
+}
+
+std::string GivenUpMessage(const std::string& destination, int seconds,
+                           const std::optional<RfcStep>& step) {
+    std::string message =
+        "Error 1061: " + destination + " did not answer within " + std::to_string(seconds) + " s";
+    if (step) {
+        message += " (" + step->step + ")";
+    }
+    return message + "...";
+}
+
+}  // namespace trevalunda
