@@ -1,6 +1,7 @@
 #include "rfcsim/journal.h"
 
 #include <fstream>
+#include <mutex>
 
 namespace trevalunda::rfcsim {
 namespace {
@@ -22,11 +23,21 @@ std::string R2Options(const RfcR2Options& r2) {
     return " gwhost=" + Quoted(r2.gatewayHost) + " gwservice=" + Quoted(r2.gatewayService);
 }
 
+// One writer at a time for every journal of the process: a long line leaves the file stream
+// in more than one piece, and another thread's line must not come between them.
+std::mutex& JournalWriting() {
+    static std::mutex writing;
+    return writing;
+}
+
 }  // namespace
 
 void Journal::Write(std::string_view line) const {
+    std::string whole(line);
+    whole += '\n';
+    const std::lock_guard<std::mutex> writing(JournalWriting());
     std::ofstream file(folder_ / kJournalFileName, std::ios::binary | std::ios::app);
-    file << line << '\n';
+    file.write(whole.data(), static_cast<std::streamsize>(whole.size()));
 }
 
 std::string InQuotes(std::string_view text) {

@@ -12,7 +12,8 @@ namespace trevalunda::rfcsim {
 inline constexpr std::string_view kJournalFileName = "rfcsim.journal";
 
 // rfcsim.journal in a folder: one line for every call the caller makes, so that tests can
-// see what the sensor passed.
+// see what the sensor passed. Calls from several threads may write at once: each line goes to
+// the file whole, never mixed with another.
 class Journal {
   public:
     explicit Journal(std::filesystem::path folder) : folder_(std::move(folder)) {}

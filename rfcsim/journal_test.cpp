@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include "rfcsim/test_support/caller_records.h"
 #include "rfcsim/test_support/temporary_folder.h"
 
@@ -84,6 +88,36 @@ TEST(JournalTest, AppendsOneLineEach) {
     journal.Write("first");
     journal.Write("second");
     EXPECT_EQ(folder.Read("rfcsim.journal"), "first\nsecond\n");
+}
+
+TEST(JournalTest, LinesFromSeveralThreadsStayWhole) {
+    testing::TemporaryFolder folder;
+    const Journal journal(folder.Path());
+    // Longer than a file stream's buffer, so that a line leaves the stream in pieces.
+    constexpr std::size_t kLineLength = 20000;
+    constexpr std::size_t kLinesEach = 25;
+    const std::string letters = "abcd";
+    std::vector<std::thread> writers;
+    for (const char letter : letters) {
+        writers.emplace_back([&journal, letter] {
+            for (std::size_t i = 0; i < kLinesEach; ++i) {
+                journal.Write(std::string(kLineLength, letter));
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    const std::vector<std::string> lines = folder.Lines("rfcsim.journal");
+    EXPECT_EQ(lines.size(), letters.size() * kLinesEach);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const bool whole =
+            line.size() == kLineLength &&
+            std::all_of(line.begin(), line.end(), [&line](char c) { return c == line.front(); });
+        EXPECT_TRUE(whole) << "line " << i + 1 << " is mixed or cut, " << line.size()
+                           << " characters";
+    }
 }
 
 }  // namespace
