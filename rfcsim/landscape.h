@@ -39,6 +39,10 @@ struct Faults {
     // Both libraries: the step that waits ("logon", a function name or "close"), and how long.
     std::string hang;
     std::uint32_t hangSeconds = 3600;
+    // Both libraries: how long a logon and each remote call take, so that a system answers
+    // with a real round-trip time; 0 answers at once.
+    std::uint32_t logonMilliseconds = 0;
+    std::uint32_t callMilliseconds = 0;
 };
 
 inline constexpr std::string_view kDefaultLogonGroup = "PUBLIC";

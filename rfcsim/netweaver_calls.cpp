@@ -106,7 +106,7 @@ NwRfcReturnCode NetWeaverSimulator::RfcInvoke(NwRfcConnectionHandle connection,
     const SapSystem& system = System(systemIndex);
     const std::string name(FunctionName(entry.function));
     entry.answeredBy.reset();
-    if (HangIfDue(system, name, NumberOf(connection))) {
+    if (WaitAtStep(CallWait(system.faults, name), NumberOf(connection))) {
         Fail(&system, SystemFailure(nullptr, kNwRfcCanceled, name + " canceled"), *errorInfo);
     } else if (const std::optional<NetWeaverFailure> failure =
                    InvokeFailure(system, entry.function)) {

@@ -1,6 +1,5 @@
 #include "rfcsim/netweaver_simulator.h"
 
-#include "rfcsim/hang.h"
 #include "rfcsim/interface_checks.h"
 #include "rfcsim/logon.h"
 #include "rfcsim/netweaver_journal.h"
@@ -54,7 +53,7 @@ NwRfcReturnCode NetWeaverSimulator::RfcCloseConnection(NwRfcConnectionHandle con
     const Guard guard(lock_);
     RequireAddress(errorInfo, "RfcCloseConnection: error info");
     HandleEntry& entry = handles_.Checked(connection, HandleKind::Connection, "RfcCloseConnection");
-    HangIfDue(System(entry.system), kHangAtClose, NumberOf(connection));
+    WaitAtStep(CloseWait(System(entry.system).faults), NumberOf(connection));
     entry.released = true;
     FillSuccess(*errorInfo);
     journal_.Write(CloseConnectionLine(NumberOf(connection), kNwRfcOk));
@@ -122,7 +121,7 @@ NetWeaverSimulator::LogonOutcome NetWeaverSimulator::Logon(const LogonParameters
         return {0, SystemFailure(nullptr, code, resolution.failure)};
     }
     const SapSystem& system = System(*resolution.system);
-    HangIfDue(system, kHangAtLogon, 0);
+    WaitAtStep(LogonWait(system.faults), 0);
     const std::string refusal = CredentialFailure(system, logon.Value("client"),
                                                   logon.Value("user"), logon.Value("passwd"));
     if (!refusal.empty()) {
@@ -133,18 +132,18 @@ NetWeaverSimulator::LogonOutcome NetWeaverSimulator::Logon(const LogonParameters
             std::nullopt};
 }
 
-bool NetWeaverSimulator::HangIfDue(const SapSystem& system, std::string_view step,
-                                   std::uintptr_t connection) {
-    const std::optional<std::chrono::seconds> time = HangTime(system.faults, step);
-    if (!time) {
+bool NetWeaverSimulator::WaitAtStep(const StepWait& wait, std::uintptr_t connection) {
+    if (wait.hang) {
+        journal_.Write(HangLine(wait.step, wait.hang->count()));
+    }
+    if (!wait.Due()) {
         return false;
     }
-    journal_.Write(HangLine(step, time->count()));
     waiting_ = true;
     waitingConnection_ = connection;
     cancelled_ = false;
     // The caller holds the lock; the wait lets go of it until it ends.
-    const bool cancelled = wake_.wait_for(lock_, *time, [this] { return cancelled_; });
+    const bool cancelled = wake_.wait_for(lock_, wait.Total(), [this] { return cancelled_; });
     waiting_ = false;
     waitingConnection_ = 0;
     return cancelled;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "netweaver_rfc_api.h"
+#include "rfcsim/hang.h"
 #include "rfcsim/journal.h"
 #include "rfcsim/landscape.h"
 #include "rfcsim/netweaver_checks.h"
@@ -77,9 +78,9 @@ class NetWeaverSimulator {
 
     const SapSystem& System(std::size_t index) const;
     LogonOutcome Logon(const LogonParameters& logon);
-    // Waits when the system is told to hang at the step; true when RfcCancel of the
-    // connection (0: none can) ended the wait.
-    bool HangIfDue(const SapSystem& system, std::string_view step, std::uintptr_t connection);
+    // Waits as long as the step takes (a hang shows in the journal first); true when RfcCancel
+    // of the connection (0: none can) ended the wait.
+    bool WaitAtStep(const StepWait& wait, std::uintptr_t connection);
     // Traces the failure and fills the error info with it.
     void Fail(const SapSystem* system, const NetWeaverFailure& failure, NwRfcErrorInfo& info);
     // The container must be a function of the one expected that holds an answer.

@@ -319,6 +319,33 @@ TEST(NetWeaverSimulatorTest, HangWaitsBeforeTheStepGoesOn) {
     }
 }
 
+TEST(NetWeaverSimulatorTest, DelaysGiveLogonAndInvokeTheirTimeWithoutAJournalLine) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::milliseconds kDelay(30);
+    struct Case {
+        const char* keys;
+        bool logonDelayed;  // else each invoke
+    } cases[] = {
+        {"LogonMilliseconds=30", true},
+        {"CallMilliseconds=30", false},
+    };
+    for (const Case& c : cases) {
+        NetWeaverSession t;
+        t.Start(c.keys);
+        const Clock::time_point started = Clock::now();
+        NwRfcConnectionHandle connection = t.Open();
+        const Clock::time_point loggedOn = Clock::now();
+        EXPECT_EQ(t.SystemOf(connection), "PRD") << c.keys;
+        const Clock::duration delayed =
+            c.logonDelayed ? loggedOn - started : Clock::now() - loggedOn;
+        EXPECT_GE(delayed, kDelay) << c.keys;
+        t.Close(connection);
+        for (const std::string& line : t.Journal()) {
+            EXPECT_FALSE(line.starts_with("Hang")) << c.keys << ": " << line;
+        }
+    }
+}
+
 TEST(NetWeaverSimulatorTest, CancelEndsAHangingInvoke) {
     NetWeaverSession t;
     t.Start("Hang=RFC_SYSTEM_INFO\nHangSeconds=120");

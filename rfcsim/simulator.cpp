@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "rfcsim/connect_string.h"
-#include "rfcsim/hang.h"
 #include "rfcsim/interface_checks.h"
 #include "rfcsim/text.h"
 #include "rfcsim/trace_file.h"
@@ -71,7 +70,7 @@ RfcHandle Simulator::RfcOpenEx(char* connectString, void* errorRecord) {
 
 void Simulator::RfcClose(RfcHandle handle) {
     if (handle != 0) {
-        HangIfDue(System(CheckedConnection(handle, "RfcClose")), kHangAtClose);
+        WaitAtStep(CloseWait(System(CheckedConnection(handle, "RfcClose")).faults));
         connections_.erase(handle);
         pendingCalls_.erase(handle);
     }
@@ -123,7 +122,7 @@ Simulator::LogonOutcome Simulator::Logon(const Resolver& resolve, std::string_vi
         return {};
     }
     const SapSystem& system = System(*resolution.system);
-    HangIfDue(system, kHangAtLogon);
+    WaitAtStep(LogonWait(system.faults));
     if (HandlerErrorDue(system, "RfcOpen")) {
         currentSystem_ = resolution.system;
         TraceFailure(&system, HandlerFailureReason(system, "RfcOpen failed"));
@@ -153,10 +152,12 @@ void Simulator::ReportToHandler(std::string_view operation) {
     }
 }
 
-void Simulator::HangIfDue(const SapSystem& system, std::string_view step) const {
-    if (const std::optional<std::chrono::seconds> time = HangTime(system.faults, step)) {
-        journal_.Write(HangLine(step, time->count()));
-        std::this_thread::sleep_for(*time);
+void Simulator::WaitAtStep(const StepWait& wait) const {
+    if (wait.hang) {
+        journal_.Write(HangLine(wait.step, wait.hang->count()));
+    }
+    if (wait.Due()) {
+        std::this_thread::sleep_for(wait.Total());
     }
 }
 

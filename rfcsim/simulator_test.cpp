@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 
@@ -419,6 +420,33 @@ TEST(SimulatorTest, HangWaitsBeforeTheStepGoesOn) {
         t.sim.ItDelete(table);
         t.sim.RfcClose(handle);
         testing::ExpectOneHangBefore(t.Journal(), c.hangLine, c.callLine, c.hang);
+    }
+}
+
+TEST(SimulatorTest, DelaysGiveLogonAndReceiveTheirTimeWithoutAJournalLine) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::milliseconds kDelay(30);
+    struct Case {
+        const char* keys;
+        bool logonDelayed;  // else the receive
+    } cases[] = {
+        {"LogonMilliseconds=30", true},
+        {"CallMilliseconds=30", false},
+    };
+    for (const Case& c : cases) {
+        Session t;
+        t.Start(c.keys);
+        const Clock::time_point started = Clock::now();
+        const RfcHandle handle = t.Open();
+        const Clock::time_point loggedOn = Clock::now();
+        EXPECT_EQ(t.SystemOf(handle), "PRD") << c.keys;
+        const Clock::duration delayed =
+            c.logonDelayed ? loggedOn - started : Clock::now() - loggedOn;
+        EXPECT_GE(delayed, kDelay) << c.keys;
+        t.sim.RfcClose(handle);
+        for (const std::string& line : t.Journal()) {
+            EXPECT_FALSE(line.starts_with("Hang")) << c.keys << ": " << line;
+        }
     }
 }
 
