@@ -60,7 +60,7 @@ NwRfcFunctionDescHandle NetWeaverSimulator::RfcGetFunctionDesc(NwRfcConnectionHa
     if (const std::optional<NetWeaverFailure> failure = DescriptionFailure(system, *function)) {
         Fail(&system, *failure, *errorInfo);
     } else {
-        std::uintptr_t& known = descriptions_[{entry.system, *function}];
+        std::uintptr_t& known = descriptions_[entry.system][*function];
         if (known == 0) {
             known = handles_.Add(
                 {.kind = HandleKind::Description, .system = entry.system, .function = *function});
@@ -89,7 +89,7 @@ NwRfcReturnCode NetWeaverSimulator::RfcDestroyFunction(NwRfcFunctionHandle funct
                                                        NwRfcErrorInfo* errorInfo) {
     const Guard guard(lock_);
     RequireAddress(errorInfo, "RfcDestroyFunction: error info");
-    handles_.Checked(function, HandleKind::Function, "RfcDestroyFunction").released = true;
+    handles_.Release(handles_.Checked(function, HandleKind::Function, "RfcDestroyFunction"));
     FillSuccess(*errorInfo);
     journal_.Write(DestroyFunctionLine(NumberOf(function)));
     return kNwRfcOk;

@@ -32,9 +32,13 @@ std::uintptr_t NumberOf(const void* handle) {
 }
 
 std::uintptr_t HandleRegistry::Add(HandleEntry entry) {
-    const std::uintptr_t number = next_++;
-    entries_.emplace(number, entry);
-    return number;
+    if (entry.kind == HandleKind::Connection) {
+        ++openConnections_;
+    } else if (entry.kind == HandleKind::Function) {
+        ++liveFunctions_;
+    }
+    entries_.push_back(entry);
+    return entries_.size();
 }
 
 HandleEntry& HandleRegistry::Checked(const void* handle, HandleKind kind,
@@ -44,12 +48,11 @@ HandleEntry& HandleRegistry::Checked(const void* handle, HandleKind kind,
         InterfaceMismatch(what + std::string(NameOf(kind)) + " handle is null");
     }
     const std::uintptr_t number = NumberOf(handle);
-    const auto found = entries_.find(number);
-    if (found == entries_.end()) {
+    if (number > entries_.size()) {
         InterfaceMismatch(what + std::string(NameOf(kind)) + " handle " + std::to_string(number) +
                           " was never handed out");
     }
-    HandleEntry& entry = found->second;
+    HandleEntry& entry = entries_[number - 1];
     if (entry.kind != kind) {
         InterfaceMismatch(what + "handle " + std::to_string(number) + " is a " +
                           std::string(NameOf(entry.kind)) + ", not a " + std::string(NameOf(kind)));
@@ -58,27 +61,40 @@ HandleEntry& HandleRegistry::Checked(const void* handle, HandleKind kind,
         InterfaceMismatch(what + Named(kind, number) +
                           (kind == HandleKind::Connection ? " is closed" : " is destroyed"));
     }
-    if (entry.owner != 0 && entries_.at(entry.owner).released) {
+    if (entry.owner != 0 && entries_[entry.owner - 1].released) {
         InterfaceMismatch(what + Named(kind, number) + " belongs to destroyed " +
                           Named(HandleKind::Function, entry.owner));
     }
     return entry;
 }
 
-std::vector<std::string> HandleRegistry::Unreleased() const {
-    std::vector<std::string> unreleased;
-    for (const auto& [number, entry] : entries_) {
+void HandleRegistry::Release(HandleEntry& entry) {
+    if (entry.released) {
+        return;
+    }
+    entry.released = true;
+    if (entry.kind == HandleKind::Connection) {
+        --openConnections_;
+    } else if (entry.kind == HandleKind::Function) {
+        --liveFunctions_;
+    }
+}
+
+std::optional<std::string> HandleRegistry::FirstUnreleased() const {
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+        const HandleEntry& entry = entries_[index];
         if (entry.released) {
             continue;
         }
         if (entry.kind == HandleKind::Connection) {
-            unreleased.push_back(Named(entry.kind, number) + " is still open");
-        } else if (entry.kind == HandleKind::Function) {
-            unreleased.push_back(Named(entry.kind, number) + " (" +
-                                 std::string(FunctionName(entry.function)) + ") is not destroyed");
+            return Named(entry.kind, index + 1) + " is still open";
+        }
+        if (entry.kind == HandleKind::Function) {
+            return Named(entry.kind, index + 1) + " (" + std::string(FunctionName(entry.function)) +
+                   ") is not destroyed";
         }
     }
-    return unreleased;
+    return std::nullopt;
 }
 
 }  // namespace trevalunda::rfcsim

@@ -54,7 +54,7 @@ NwRfcReturnCode NetWeaverSimulator::RfcCloseConnection(NwRfcConnectionHandle con
     RequireAddress(errorInfo, "RfcCloseConnection: error info");
     HandleEntry& entry = handles_.Checked(connection, HandleKind::Connection, "RfcCloseConnection");
     WaitAtStep(CloseWait(System(entry.system).faults), NumberOf(connection));
-    entry.released = true;
+    handles_.Release(entry);
     FillSuccess(*errorInfo);
     journal_.Write(CloseConnectionLine(NumberOf(connection), kNwRfcOk));
     return kNwRfcOk;
@@ -75,9 +75,8 @@ NwRfcReturnCode NetWeaverSimulator::RfcCancel(NwRfcConnectionHandle connection,
 }
 
 void NetWeaverSimulator::CheckAllReleased(std::string_view occasion) {
-    const std::vector<std::string> unreleased = handles_.Unreleased();
-    if (!unreleased.empty()) {
-        InterfaceMismatch(std::string(occasion) + ": " + unreleased.front());
+    if (!handles_.AllReleased()) {
+        InterfaceMismatch(std::string(occasion) + ": " + handles_.FirstUnreleased().value_or(""));
     }
 }
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <unordered_map>
 
 #include "netweaver_rfc_api.h"
 #include "rfcsim/hang.h"
@@ -99,8 +99,8 @@ class NetWeaverSimulator {
     Journal journal_;
     LandscapeFile landscape_;
     HandleRegistry handles_;
-    // The description handed out for a function of a system, by system and function.
-    std::map<std::pair<std::size_t, RemoteFunction>, std::uintptr_t> descriptions_;
+    // The descriptions handed out for a system's functions, by system and function.
+    std::unordered_map<std::size_t, std::map<RemoteFunction, std::uintptr_t>> descriptions_;
 
     std::mutex lock_;
     std::condition_variable_any wake_;
