@@ -98,21 +98,21 @@ NwRfcReturnCode NetWeaverSimulator::RfcDestroyFunction(NwRfcFunctionHandle funct
 NwRfcReturnCode NetWeaverSimulator::RfcInvoke(NwRfcConnectionHandle connection,
                                               NwRfcFunctionHandle function,
                                               NwRfcErrorInfo* errorInfo) {
-    const Guard guard(lock_);
+    Lock lock(lock_);
     RequireAddress(errorInfo, "RfcInvoke: error info");
-    const std::size_t systemIndex =
-        handles_.Checked(connection, HandleKind::Connection, "RfcInvoke").system;
+    HandleEntry& link = handles_.Checked(connection, HandleKind::Connection, "RfcInvoke");
     HandleEntry& entry = handles_.Checked(function, HandleKind::Function, "RfcInvoke");
-    const SapSystem& system = System(systemIndex);
+    const SapSystem& system = System(link.system);
     const std::string name(FunctionName(entry.function));
     entry.answeredBy.reset();
-    if (WaitAtStep(CallWait(system.faults, name), NumberOf(connection))) {
+    WaitAtStep(lock, CallWait(system.faults, name), {&link, "RfcInvoke", true});
+    if (link.cancelled) {
         Fail(&system, SystemFailure(nullptr, kNwRfcCanceled, name + " canceled"), *errorInfo);
     } else if (const std::optional<NetWeaverFailure> failure =
                    InvokeFailure(system, entry.function)) {
         Fail(&system, *failure, *errorInfo);
     } else {
-        entry.answeredBy = systemIndex;
+        entry.answeredBy = link.system;
         FillSuccess(*errorInfo);
     }
     journal_.Write(InvokeLine(NumberOf(connection), NumberOf(function), errorInfo->code));

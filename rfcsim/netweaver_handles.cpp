@@ -25,6 +25,14 @@ std::string Named(HandleKind kind, std::uintptr_t number) {
     return std::string(NameOf(kind)) + " " + std::to_string(number);
 }
 
+// How a released handle was released.
+std::string_view ReleasedAs(const HandleEntry& entry) {
+    if (entry.kind != HandleKind::Connection) {
+        return "destroyed";
+    }
+    return entry.cancelled ? "cancelled" : "closed";
+}
+
 }  // namespace
 
 std::uintptr_t NumberOf(const void* handle) {
@@ -43,6 +51,17 @@ std::uintptr_t HandleRegistry::Add(HandleEntry entry) {
 
 HandleEntry& HandleRegistry::Checked(const void* handle, HandleKind kind,
                                      std::string_view operation) {
+    HandleEntry& entry = CheckedWhileBusy(handle, kind, operation);
+    if (!entry.callUnderWay.empty()) {
+        InterfaceMismatch(std::string(operation) + ": " + Named(kind, NumberOf(handle)) +
+                          " is in use: " + std::string(entry.callUnderWay) +
+                          " is under way on it in another thread");
+    }
+    return entry;
+}
+
+HandleEntry& HandleRegistry::CheckedWhileBusy(const void* handle, HandleKind kind,
+                                              std::string_view operation) {
     const std::string what = std::string(operation) + ": ";
     if (handle == nullptr) {
         InterfaceMismatch(what + std::string(NameOf(kind)) + " handle is null");
@@ -58,8 +77,7 @@ HandleEntry& HandleRegistry::Checked(const void* handle, HandleKind kind,
                           std::string(NameOf(entry.kind)) + ", not a " + std::string(NameOf(kind)));
     }
     if (entry.released) {
-        InterfaceMismatch(what + Named(kind, number) +
-                          (kind == HandleKind::Connection ? " is closed" : " is destroyed"));
+        InterfaceMismatch(what + Named(kind, number) + " is " + std::string(ReleasedAs(entry)));
     }
     if (entry.owner != 0 && entries_[entry.owner - 1].released) {
         InterfaceMismatch(what + Named(kind, number) + " belongs to destroyed " +

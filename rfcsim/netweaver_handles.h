@@ -11,6 +11,8 @@
 
 namespace trevalunda::rfcsim {
 
+class CancellableWait;
+
 enum class HandleKind { Connection, Description, Function, Structure, Table };
 
 // What rfcsimnw handed out behind one handle.
@@ -19,10 +21,16 @@ struct HandleEntry {
     std::size_t system = 0;  // connection: the system reached; description: the system asked
     RemoteFunction function = RemoteFunction::SystemInfo;  // all but a connection
     std::uintptr_t owner = 0;  // structure, table: the function it belongs to
-    bool released = false;     // a connection closed, a function destroyed
+    bool released = false;     // a connection closed or cancelled, a function destroyed
     // Function: the system whose answer it holds after a successful RfcInvoke.
     std::optional<std::size_t> answeredBy = std::nullopt;
     std::uintptr_t part = 0;  // function: its structure or table, once handed out
+    // Connection: closed by RfcCancel rather than RfcCloseConnection.
+    bool cancelled = false;
+    // Connection: the call that waits on it right now (empty when none), and the wait that
+    // RfcCancel ends (null when nothing ends that call's wait early).
+    std::string_view callUnderWay = {};
+    CancellableWait* cancellableWait = nullptr;
 };
 
 // The handles rfcsimnw hands out: numbers 1, 2, 3 and so on for the life of the process, one
@@ -35,9 +43,13 @@ class HandleRegistry {
     std::uintptr_t Add(HandleEntry entry);
 
     // The entry behind a handle of that kind, which must have been handed out and not be
-    // released (a structure or table: nor its function); an interface mismatch that names the
-    // operation otherwise. The entry stays where it is for the life of the registry.
+    // released (a structure or table: nor its function), and a connection must have no call
+    // under way; an interface mismatch that names the operation otherwise. The entry stays
+    // where it is for the life of the registry.
     HandleEntry& Checked(const void* handle, HandleKind kind, std::string_view operation);
+    // The same, but the connection may have a call under way: RfcCancel comes from another
+    // thread exactly then.
+    HandleEntry& CheckedWhileBusy(const void* handle, HandleKind kind, std::string_view operation);
 
     // Closes a connection or destroys a function; a released one stays released.
     void Release(HandleEntry& entry);
