@@ -40,14 +40,14 @@ TEST(JournalTest, OpenLinesShowTheOptionsOfTheirMode) {
         std::string line;
         const char* expected;
     } cases[] = {
-        {"R/3", OpenLine(*r3.Options(), 1),
+        {"R/3", OpenLine(*r3.Options(), 1, 1),
          "RfcOpen destination=\"PRD\" mode=0 client=\"100\" user=\"MONITOR     \" "
          "password=\"******    \" language=\"E\" trace=0 host=\"sapprd\" sysnr=0 "
-         "gwhost=\"gwprd\" gwservice=null -> 1"},
-        {"R/2", OpenLine(*r2.Options(), 2),
+         "gwhost=\"gwprd\" gwservice=null -> 1 open=1"},
+        {"R/2", OpenLine(*r2.Options(), 0, 2),
          "RfcOpen destination=\"R2SYS\" mode=1 client=\"100\" user=\"MONITOR     \" "
          "password=\"******    \" language=\"E\" trace=0 gwhost=\"gw\" gwservice=\"sapgw00\" "
-         "-> 2"},
+         "-> 0 open=2"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.line, c.expected) << c.name;
@@ -63,8 +63,8 @@ TEST(JournalTest, LinesOfTheOtherCalls) {
         const char* expected;
     } cases[] = {
         {EnvironmentLine(environment), "RfcEnvironment handler=set allocator=null"},
-        {OpenExLine("CLIENT=100 USER=MONITOR PASSWD=****** LANG=D DEST=C11", 3),
-         "RfcOpenEx \"CLIENT=100 USER=MONITOR PASSWD=****** LANG=D DEST=C11\" -> 3"},
+        {OpenExLine("CLIENT=100 USER=MONITOR PASSWD=****** LANG=D DEST=C11", 3, 2),
+         "RfcOpenEx \"CLIENT=100 USER=MONITOR PASSWD=****** LANG=D DEST=C11\" -> 3 open=2"},
         {InstallStructureLine(rfcsi.data(), 18, 101),
          "RfcInstallStructure \"RFCSI\" rows=18 -> 101"},
         {CallLine(1, "RFC_SYSTEM_INFO", 0), "RfcCall 1 \"RFC_SYSTEM_INFO\" -> 0"},
@@ -73,7 +73,7 @@ TEST(JournalTest, LinesOfTheOtherCalls) {
         {ItFillLine(3), "ItFill -> 3"},
         {ItGetLineLine(1), "ItGetLine 1"},
         {ItDeleteLine(0), "ItDelete -> 0"},
-        {CloseLine(1), "RfcClose 1"},
+        {CloseLine(1, 0), "RfcClose 1 open=0"},
         {LastErrorLine(), "RfcLastError"},
         {ErrorHandlerLine("RfcReceive"), "ErrorHandler \"RfcReceive\""},
     };

@@ -37,18 +37,6 @@ testing::LogonRequest LogonTo(std::size_t number) {
     return HostLogon().Set("ashost", "sap" + std::to_string(number));
 }
 
-// The journal's open= counts, in the order of the lines that carry one.
-std::vector<std::size_t> OpenCounts(const std::vector<std::string>& journal) {
-    std::vector<std::size_t> counts;
-    for (const std::string& line : journal) {
-        const std::size_t field = line.rfind(" open=");
-        if (field != std::string::npos) {
-            counts.push_back(std::stoul(line.substr(field + 6)));
-        }
-    }
-    return counts;
-}
-
 // An RfcInvoke of RFC_SYSTEM_INFO in a thread of its own, which keeps its result.
 class InvokeInThread {
   public:
@@ -104,7 +92,7 @@ TEST(NetWeaverThreadsTest, ThreadsMeasureTheirOwnSystemsOnConnectionsOpenAtOnce)
         EXPECT_EQ(systems[i], "S" + std::to_string(i + 1));
         EXPECT_EQ(lockWaiters[i], i + 1);
     }
-    const std::vector<std::size_t> counts = OpenCounts(t.Journal());
+    const std::vector<std::size_t> counts = testing::OpenCountsIn(t.Journal());
     ASSERT_EQ(counts.size(), 2 * kSystems) << "one count for each logon and close";
     EXPECT_EQ(*std::max_element(counts.begin(), counts.end()), kSystems)
         << "every connection open before any closes";

@@ -41,7 +41,7 @@ RfcHandle Simulator::RfcOpen(RfcOpenOptions* options) {
     const LogonOutcome outcome = Logon(
         [options](const Landscape& landscape) { return ResolveOpenOptions(landscape, *options); },
         options->client, options->user, options->password);
-    journal_.Write(OpenLine(*options, outcome.handle));
+    journal_.Write(OpenLine(*options, outcome.handle, connections_.size()));
     if (outcome.reportToHandler) {
         ReportToHandler("RfcOpen");
     }
@@ -61,7 +61,7 @@ RfcHandle Simulator::RfcOpenEx(char* connectString, void* errorRecord) {
             return ResolveSapRfcDestination(landscape, folder_, parts->destination);
         },
         parts->client, parts->user, parts->password);
-    journal_.Write(OpenExLine(MaskedConnectString(*parts), outcome.handle));
+    journal_.Write(OpenExLine(MaskedConnectString(*parts), outcome.handle, connections_.size()));
     if (outcome.reportToHandler) {
         ReportToHandler("RfcOpen");
     }
@@ -74,7 +74,7 @@ void Simulator::RfcClose(RfcHandle handle) {
         connections_.erase(handle);
         pendingCalls_.erase(handle);
     }
-    journal_.Write(CloseLine(handle));
+    journal_.Write(CloseLine(handle, connections_.size()));
 }
 
 int Simulator::RfcLastError(RfcErrorRecord* record) {

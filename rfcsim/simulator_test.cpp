@@ -57,7 +57,7 @@ TEST(SimulatorTest, JournalOfAWholeRun) {
                   "RfcEnvironment handler=set allocator=null",
                   "RfcOpen destination=\"PRD\" mode=0 client=\"100\" user=\"MONITOR     \" "
                   "password=\"******    \" language=\"E\" trace=0 host=\"sapprd\" sysnr=0 "
-                  "gwhost=\"gwprd\" gwservice=null -> 1",
+                  "gwhost=\"gwprd\" gwservice=null -> 1 open=1",
                   "RfcInstallStructure \"RFCSI\" rows=18 -> 101",
                   "RfcCall 1 \"RFC_SYSTEM_INFO\" -> 0",
                   "RfcReceive 1 \"RFC_SYSTEM_INFO\" -> 0",
@@ -73,9 +73,9 @@ TEST(SimulatorTest, JournalOfAWholeRun) {
                   "ItGetLine 3",
                   "ItFill -> 3",
                   "ItDelete -> 0",
-                  "RfcClose 1",
+                  "RfcClose 1 open=0",
                   "RfcLastError",
-                  "RfcClose 0",
+                  "RfcClose 0 open=0",
               }));
     EXPECT_FALSE(t.folder.Read("Dev_Rfc.Trc").has_value()) << "nothing traced on success";
 }
@@ -181,7 +181,7 @@ TEST(SimulatorTest, FailedLogonsReturnNoHandleAndTraceTheirReason) {
         EXPECT_TRUE(trace[0].starts_with("**** ERROR file opened at ")) << c.name;
         EXPECT_TRUE(trace[0].ends_with(", rfcsim")) << c.name;
         EXPECT_EQ(trace[1], "ERROR       " + std::string(c.reason)) << c.name;
-        EXPECT_TRUE(t.Journal().back().ends_with(" -> 0")) << c.name;
+        EXPECT_TRUE(t.Journal().back().ends_with(" -> 0 open=0")) << c.name;
     }
 }
 
@@ -193,6 +193,8 @@ TEST(SimulatorTest, HandlesCountUpOverSuccessfulLogons) {
     t.sim.RfcClose(1);
     EXPECT_EQ(t.Open(), 2u) << "numbers are not reused";
     EXPECT_EQ(t.Open(), 3u) << "several connections at once";
+    EXPECT_EQ(testing::OpenCountsIn(t.Journal()), (std::vector<std::size_t>{1, 1, 0, 1, 2}))
+        << "after each logon, failed or not, and each close";
 }
 
 TEST(SimulatorTest, OpenExJournalMasksThePassword) {
@@ -201,7 +203,7 @@ TEST(SimulatorTest, OpenExJournalMasksThePassword) {
     t.Start();
     EXPECT_EQ(t.OpenEx("CLIENT=100 USER=MONITOR PASSWD=se cret LANG=D DEST=C11"), 1u);
     EXPECT_EQ(t.Journal().back(),
-              "RfcOpenEx \"CLIENT=100 USER=MONITOR PASSWD=** **** LANG=D DEST=C11\" -> 1");
+              "RfcOpenEx \"CLIENT=100 USER=MONITOR PASSWD=** **** LANG=D DEST=C11\" -> 1 open=1");
 }
 
 TEST(SimulatorTest, CallFaultsGiveTheirCodes) {
