@@ -171,10 +171,19 @@ Landscape ParseLandscape(std::string_view text) {
             setter->second(landscape.systems.back(), Trim(line.substr(equals + 1)));
         }
     }
-    for (SapSystem& system : landscape.systems) {
+    for (std::size_t index = 0; index < landscape.systems.size(); ++index) {
+        SapSystem& system = landscape.systems[index];
         CompleteSystem(system);
+        if (!system.host.empty()) {
+            landscape.byApplicationServer.try_emplace(
+                ApplicationServerKey(system.host, system.systemNumber), index);
+        }
     }
     return landscape;
+}
+
+std::string ApplicationServerKey(std::string_view host, std::int64_t systemNumber) {
+    return std::to_string(systemNumber) + " " + UpperAscii(host);
 }
 
 std::optional<Landscape> ReadLandscape(const std::filesystem::path& folder) {
