@@ -12,8 +12,27 @@ namespace trevalunda::rfcsim {
 inline constexpr std::string_view kHangAtLogon = "logon";
 inline constexpr std::string_view kHangAtClose = "close";
 
-// How long the step waits on a system with these faults; nullopt when it does not wait. The
-// step compares in any letter case.
-std::optional<std::chrono::seconds> HangTime(const Faults& faults, std::string_view step);
+// How long a step of a call waits on a system: the hang the system is told to show at the step,
+// which the journal records, and the delay that gives the step a real round-trip time, which it
+// does not. A delay adds to a hang.
+struct StepWait {
+    std::string_view step;  // as the journal's hang line names it
+    std::optional<std::chrono::seconds> hang = std::nullopt;
+    std::chrono::milliseconds delay{0};
+
+    // A hang of 0 seconds counts: its journal line is still written.
+    bool Due() const { return hang.has_value() || delay.count() > 0; }
+    std::chrono::milliseconds Total() const {
+        return hang.value_or(std::chrono::seconds(0)) + delay;
+    }
+};
+
+// The wait of a logon, once its system is found (LogonMilliseconds).
+StepWait LogonWait(const Faults& faults);
+// The wait of a remote call of the function (CallMilliseconds); the step compares with the
+// hang's step in any letter case.
+StepWait CallWait(const Faults& faults, std::string_view function);
+// The wait of a close: a hang only.
+StepWait CloseWait(const Faults& faults);
 
 }  // namespace trevalunda::rfcsim

@@ -1,6 +1,7 @@
 #include "rfcsim/journal.h"
 
 #include <fstream>
+#include <mutex>
 
 namespace trevalunda::rfcsim {
 namespace {
@@ -13,6 +14,10 @@ std::string Result(std::int64_t value) {
     return " -> " + Number(value);
 }
 
+std::string OpenCount(std::size_t openConnections) {
+    return " open=" + std::to_string(openConnections);
+}
+
 std::string R3Options(const RfcR3Options& r3) {
     return " host=" + Quoted(r3.host) + " sysnr=" + Number(r3.systemNumber) +
            " gwhost=" + Quoted(r3.gatewayHost) + " gwservice=" + Quoted(r3.gatewayService);
@@ -22,11 +27,21 @@ std::string R2Options(const RfcR2Options& r2) {
     return " gwhost=" + Quoted(r2.gatewayHost) + " gwservice=" + Quoted(r2.gatewayService);
 }
 
+// One writer at a time for every journal of the process: a long line leaves the file stream
+// in more than one piece, and another thread's line must not come between them.
+std::mutex& JournalWriting() {
+    static std::mutex writing;
+    return writing;
+}
+
 }  // namespace
 
 void Journal::Write(std::string_view line) const {
+    std::string whole(line);
+    whole += '\n';
+    const std::lock_guard<std::mutex> writing(JournalWriting());
     std::ofstream file(folder_ / kJournalFileName, std::ios::binary | std::ios::app);
-    file << line << '\n';
+    file.write(whole.data(), static_cast<std::streamsize>(whole.size()));
 }
 
 std::string InQuotes(std::string_view text) {
@@ -57,7 +72,7 @@ std::string EnvironmentLine(const RfcEnvironmentRecord& record) {
            " allocator=" + (record.allocator ? "set" : "null");
 }
 
-std::string OpenLine(const RfcOpenOptions& options, RfcHandle handle) {
+std::string OpenLine(const RfcOpenOptions& options, RfcHandle handle, std::size_t openConnections) {
     const std::string password =
         options.password == nullptr ? "null" : InQuotes(Masked(options.password));
     std::string line = "RfcOpen destination=" + Quoted(options.destination) +
@@ -69,11 +84,13 @@ std::string OpenLine(const RfcOpenOptions& options, RfcHandle handle) {
                     ? R2Options(*static_cast<const RfcR2Options*>(options.connectionOptions))
                     : R3Options(*static_cast<const RfcR3Options*>(options.connectionOptions));
     }
-    return line + Result(handle);
+    return line + Result(handle) + OpenCount(openConnections);
 }
 
-std::string OpenExLine(std::string_view maskedConnectString, RfcHandle handle) {
-    return "RfcOpenEx " + InQuotes(maskedConnectString) + Result(handle);
+std::string OpenExLine(std::string_view maskedConnectString, RfcHandle handle,
+                       std::size_t openConnections) {
+    return "RfcOpenEx " + InQuotes(maskedConnectString) + Result(handle) +
+           OpenCount(openConnections);
 }
 
 std::string InstallStructureLine(const char* name, std::uint32_t rows, std::uint32_t shown) {
@@ -88,8 +105,8 @@ std::string ReceiveLine(RfcHandle handle, std::string_view function, int code) {
     return "RfcReceive " + Number(handle) + " " + InQuotes(function) + Result(code);
 }
 
-std::string CloseLine(RfcHandle handle) {
-    return "RfcClose " + Number(handle);
+std::string CloseLine(RfcHandle handle, std::size_t openConnections) {
+    return "RfcClose " + Number(handle) + OpenCount(openConnections);
 }
 
 std::string LastErrorLine() {

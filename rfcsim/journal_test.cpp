@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include "rfcsim/test_support/caller_records.h"
 #include "rfcsim/test_support/temporary_folder.h"
 
@@ -36,14 +40,14 @@ TEST(JournalTest, OpenLinesShowTheOptionsOfTheirMode) {
         std::string line;
         const char* expected;
     } cases[] = {
-        {"R/3", OpenLine(*r3.Options(), 1),
+        {"R/3", OpenLine(*r3.Options(), 1, 1),
          "RfcOpen destination=\"PRD\" mode=0 client=\"100\" user=\"MONITOR     \" "
          "password=\"******    \" language=\"E\" trace=0 host=\"sapprd\" sysnr=0 "
-         "gwhost=\"gwprd\" gwservice=null -> 1"},
-        {"R/2", OpenLine(*r2.Options(), 2),
+         "gwhost=\"gwprd\" gwservice=null -> 1 open=1"},
+        {"R/2", OpenLine(*r2.Options(), 0, 2),
          "RfcOpen destination=\"R2SYS\" mode=1 client=\"100\" user=\"MONITOR     \" "
          "password=\"******    \" language=\"E\" trace=0 gwhost=\"gw\" gwservice=\"sapgw00\" "
-         "-> 2"},
+         "-> 0 open=2"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.line, c.expected) << c.name;
@@ -59,8 +63,8 @@ TEST(JournalTest, LinesOfTheOtherCalls) {
         const char* expected;
     } cases[] = {
         {EnvironmentLine(environment), "RfcEnvironment handler=set allocator=null"},
-        {OpenExLine("CLIENT=100 USER=MONITOR PASSWD=****** LANG=D DEST=C11", 3),
-         "RfcOpenEx \"CLIENT=100 USER=MONITOR PASSWD=****** LANG=D DEST=C11\" -> 3"},
+        {OpenExLine("CLIENT=100 USER=MONITOR PASSWD=****** LANG=D DEST=C11", 3, 2),
+         "RfcOpenEx \"CLIENT=100 USER=MONITOR PASSWD=****** LANG=D DEST=C11\" -> 3 open=2"},
         {InstallStructureLine(rfcsi.data(), 18, 101),
          "RfcInstallStructure \"RFCSI\" rows=18 -> 101"},
         {CallLine(1, "RFC_SYSTEM_INFO", 0), "RfcCall 1 \"RFC_SYSTEM_INFO\" -> 0"},
@@ -69,7 +73,7 @@ TEST(JournalTest, LinesOfTheOtherCalls) {
         {ItFillLine(3), "ItFill -> 3"},
         {ItGetLineLine(1), "ItGetLine 1"},
         {ItDeleteLine(0), "ItDelete -> 0"},
-        {CloseLine(1), "RfcClose 1"},
+        {CloseLine(1, 0), "RfcClose 1 open=0"},
         {LastErrorLine(), "RfcLastError"},
         {ErrorHandlerLine("RfcReceive"), "ErrorHandler \"RfcReceive\""},
     };
@@ -84,6 +88,36 @@ TEST(JournalTest, AppendsOneLineEach) {
     journal.Write("first");
     journal.Write("second");
     EXPECT_EQ(folder.Read("rfcsim.journal"), "first\nsecond\n");
+}
+
+TEST(JournalTest, LinesFromSeveralThreadsStayWhole) {
+    testing::TemporaryFolder folder;
+    const Journal journal(folder.Path());
+    // Longer than a file stream's buffer, so that a line leaves the stream in pieces.
+    constexpr std::size_t kLineLength = 20000;
+    constexpr std::size_t kLinesEach = 25;
+    const std::string letters = "abcd";
+    std::vector<std::thread> writers;
+    for (const char letter : letters) {
+        writers.emplace_back([&journal, letter] {
+            for (std::size_t i = 0; i < kLinesEach; ++i) {
+                journal.Write(std::string(kLineLength, letter));
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    const std::vector<std::string> lines = folder.Lines("rfcsim.journal");
+    EXPECT_EQ(lines.size(), letters.size() * kLinesEach);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const bool whole =
+            line.size() == kLineLength &&
+            std::all_of(line.begin(), line.end(), [&line](char c) { return c == line.front(); });
+        EXPECT_TRUE(whole) << "line " << i + 1 << " is mixed or cut, " << line.size()
+                           << " characters";
+    }
 }
 
 }  // namespace

@@ -114,6 +114,10 @@ const std::map<std::string, Setter>& Setters() {
         {"HANG", FaultText(&Faults::hang)},
         {"HANGSECONDS",
          [](SapSystem& s, std::string_view v) { SetNumber(s.faults.hangSeconds, v); }},
+        {"LOGONMILLISECONDS",
+         [](SapSystem& s, std::string_view v) { SetNumber(s.faults.logonMilliseconds, v); }},
+        {"CALLMILLISECONDS",
+         [](SapSystem& s, std::string_view v) { SetNumber(s.faults.callMilliseconds, v); }},
         {"EXCEPTION", FaultText(&Faults::exception)},
         {"HANDLERERROR", FaultText(&Faults::handlerError)},
         {"LASTERROR",
@@ -167,10 +171,19 @@ Landscape ParseLandscape(std::string_view text) {
             setter->second(landscape.systems.back(), Trim(line.substr(equals + 1)));
         }
     }
-    for (SapSystem& system : landscape.systems) {
+    for (std::size_t index = 0; index < landscape.systems.size(); ++index) {
+        SapSystem& system = landscape.systems[index];
         CompleteSystem(system);
+        if (!system.host.empty()) {
+            landscape.byApplicationServer.try_emplace(
+                ApplicationServerKey(system.host, system.systemNumber), index);
+        }
     }
     return landscape;
+}
+
+std::string ApplicationServerKey(std::string_view host, std::int64_t systemNumber) {
+    return std::to_string(systemNumber) + " " + UpperAscii(host);
 }
 
 std::optional<Landscape> ReadLandscape(const std::filesystem::path& folder) {

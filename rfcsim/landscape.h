@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace trevalunda::rfcsim {
@@ -39,6 +40,10 @@ struct Faults {
     // Both libraries: the step that waits ("logon", a function name or "close"), and how long.
     std::string hang;
     std::uint32_t hangSeconds = 3600;
+    // Both libraries: how long a logon and each remote call take, so that a system answers
+    // with a real round-trip time; 0 answers at once.
+    std::uint32_t logonMilliseconds = 0;
+    std::uint32_t callMilliseconds = 0;
 };
 
 inline constexpr std::string_view kDefaultLogonGroup = "PUBLIC";
@@ -65,7 +70,14 @@ struct SapSystem {
 
 struct Landscape {
     std::vector<SapSystem> systems;
+    // The first system of each application server, by ApplicationServerKey, so that a logon
+    // by host takes the same time however many systems the landscape holds.
+    std::unordered_map<std::string, std::size_t> byApplicationServer;
 };
+
+// The host in upper case and the system number: equal for hosts that differ in letter case
+// only.
+std::string ApplicationServerKey(std::string_view host, std::int64_t systemNumber);
 
 inline constexpr std::string_view kLandscapeFileName = "rfcsim.ini";
 

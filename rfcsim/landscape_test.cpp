@@ -43,7 +43,9 @@ TEST(LandscapeTest, ReadsEveryKeyOfASection) {
         "LockWaitersInvokeCode=13\n"
         "ErrorMessage=connection lost\n"
         "Hang=RFC_SYSTEM_INFO\n"
-        "HangSeconds=5\n");
+        "HangSeconds=5\n"
+        "LogonMilliseconds=250\n"
+        "CallMilliseconds=40\n");
     ASSERT_EQ(landscape.systems.size(), 1u);
     const SapSystem& s = landscape.systems[0];
     EXPECT_EQ(s.name, "PRD");
@@ -81,6 +83,8 @@ TEST(LandscapeTest, ReadsEveryKeyOfASection) {
     EXPECT_EQ(f.errorMessage, "connection lost");
     EXPECT_EQ(f.hang, "RFC_SYSTEM_INFO");
     EXPECT_EQ(f.hangSeconds, 5u);
+    EXPECT_EQ(f.logonMilliseconds, 250u);
+    EXPECT_EQ(f.callMilliseconds, 40u);
 }
 
 TEST(LandscapeTest, DefaultsOfASectionWithoutKeys) {
@@ -100,6 +104,8 @@ TEST(LandscapeTest, DefaultsOfASectionWithoutKeys) {
     EXPECT_EQ(s.faults.errorMessage, std::nullopt);
     EXPECT_EQ(s.faults.hang, "");
     EXPECT_EQ(s.faults.hangSeconds, 3600u) << "far beyond any deadline";
+    EXPECT_EQ(s.faults.logonMilliseconds, 0u);
+    EXPECT_EQ(s.faults.callMilliseconds, 0u);
 }
 
 TEST(LandscapeTest, ErrorMessageResolvesItsEscapes) {

@@ -51,14 +51,12 @@ Resolution ResolveByDestination(const Landscape& landscape, std::string_view des
 
 Resolution ResolveByHost(const Landscape& landscape, std::string_view host,
                          std::int64_t systemNumber) {
-    return FindSystem(
-        landscape,
-        [&](const SapSystem& s) {
-            return !s.host.empty() && EqualsIgnoringCase(s.host, host) &&
-                   s.systemNumber == systemNumber;
-        },
-        "partner not reached (host " + std::string(host) + ", system number " +
-            std::to_string(systemNumber) + ")");
+    const auto found = landscape.byApplicationServer.find(ApplicationServerKey(host, systemNumber));
+    if (found != landscape.byApplicationServer.end()) {
+        return Resolution{found->second, ""};
+    }
+    return Resolution{std::nullopt, "partner not reached (host " + std::string(host) +
+                                        ", system number " + std::to_string(systemNumber) + ")"};
 }
 
 Resolution ResolveByGateway(const Landscape& landscape, std::string_view host,

@@ -10,14 +10,15 @@
 namespace trevalunda::rfcsim {
 namespace {
 
-// Three systems: PRD reached by host, R2S by gateway, QAS on another system number of the
-// same host.
+// Four systems: PRD reached by host, R2S by gateway, QAS on another system number of the
+// same host, and PR2 on PRD's host and system number again, which the first section wins.
 const Landscape& TestLandscape() {
     static const Landscape landscape = ParseLandscape(
         "[PRD]\nDestination=PRD\nHost=sapprd\nSystemNumber=0\nMessageServer=msprd\n"
         "Client=100\nUser=MONITOR\nPassword=secret\n"
         "[R2S]\nDestination=R2SYS\nGatewayHost=gwr2\nGatewayService=sapgw00\n"
-        "[QAS]\nDestination=QAS\nHost=sapprd\nSystemNumber=1\n");
+        "[QAS]\nDestination=QAS\nHost=sapprd\nSystemNumber=1\n"
+        "[PR2]\nDestination=PR2\nHost=SAPPRD\nSystemNumber=00\n");
     return landscape;
 }
 

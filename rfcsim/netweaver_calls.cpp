@@ -60,7 +60,7 @@ NwRfcFunctionDescHandle NetWeaverSimulator::RfcGetFunctionDesc(NwRfcConnectionHa
     if (const std::optional<NetWeaverFailure> failure = DescriptionFailure(system, *function)) {
         Fail(&system, *failure, *errorInfo);
     } else {
-        std::uintptr_t& known = descriptions_[{entry.system, *function}];
+        std::uintptr_t& known = descriptions_[entry.system][*function];
         if (known == 0) {
             known = handles_.Add(
                 {.kind = HandleKind::Description, .system = entry.system, .function = *function});
@@ -89,7 +89,7 @@ NwRfcReturnCode NetWeaverSimulator::RfcDestroyFunction(NwRfcFunctionHandle funct
                                                        NwRfcErrorInfo* errorInfo) {
     const Guard guard(lock_);
     RequireAddress(errorInfo, "RfcDestroyFunction: error info");
-    handles_.Checked(function, HandleKind::Function, "RfcDestroyFunction").released = true;
+    handles_.Release(handles_.Checked(function, HandleKind::Function, "RfcDestroyFunction"));
     FillSuccess(*errorInfo);
     journal_.Write(DestroyFunctionLine(NumberOf(function)));
     return kNwRfcOk;
@@ -98,21 +98,21 @@ NwRfcReturnCode NetWeaverSimulator::RfcDestroyFunction(NwRfcFunctionHandle funct
 NwRfcReturnCode NetWeaverSimulator::RfcInvoke(NwRfcConnectionHandle connection,
                                               NwRfcFunctionHandle function,
                                               NwRfcErrorInfo* errorInfo) {
-    const Guard guard(lock_);
+    Lock lock(lock_);
     RequireAddress(errorInfo, "RfcInvoke: error info");
-    const std::size_t systemIndex =
-        handles_.Checked(connection, HandleKind::Connection, "RfcInvoke").system;
+    HandleEntry& link = handles_.Checked(connection, HandleKind::Connection, "RfcInvoke");
     HandleEntry& entry = handles_.Checked(function, HandleKind::Function, "RfcInvoke");
-    const SapSystem& system = System(systemIndex);
+    const SapSystem& system = System(link.system);
     const std::string name(FunctionName(entry.function));
     entry.answeredBy.reset();
-    if (HangIfDue(system, name, NumberOf(connection))) {
+    WaitAtStep(lock, CallWait(system.faults, name), {&link, "RfcInvoke", true});
+    if (link.cancelled) {
         Fail(&system, SystemFailure(nullptr, kNwRfcCanceled, name + " canceled"), *errorInfo);
     } else if (const std::optional<NetWeaverFailure> failure =
                    InvokeFailure(system, entry.function)) {
         Fail(&system, *failure, *errorInfo);
     } else {
-        entry.answeredBy = systemIndex;
+        entry.answeredBy = link.system;
         FillSuccess(*errorInfo);
     }
     journal_.Write(InvokeLine(NumberOf(connection), NumberOf(function), errorInfo->code));

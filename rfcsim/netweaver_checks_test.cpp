@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "rfcsim/test_support/netweaver_session.h"
 
@@ -140,19 +141,17 @@ TEST(NetWeaverChecksTest, LogonParametersAsTheSensorMustPassThem) {
     });
 }
 
-TEST(NetWeaverChecksTest, EverythingIsReleasedBeforeTheNextLogonAndAtUnload) {
+TEST(NetWeaverChecksTest, EverythingIsReleasedAtUnload) {
     ExpectEachToCrash({
-        {"logon with a connection open", [](Logged& s) { s.t.Open(); },
-         "RfcOpenConnection: connection 1 is still open"},
-        {"logon with a function left",
-         [](Logged& s) {
-             s.SystemInfo();
-             s.t.Close(s.connection);
-             s.t.Open();
-         },
-         "RfcOpenConnection: function 3 \\(RFC_SYSTEM_INFO\\) is not destroyed"},
         {"unload with a connection open", [](Logged& s) { s.t.sim.CheckAllReleasedAtUnload(); },
          "unloading the library: connection 1 is still open"},
+        {"unload with a second connection open",
+         [](Logged& s) {
+             s.t.Open();
+             s.t.Close(s.connection);
+             s.t.sim.CheckAllReleasedAtUnload();
+         },
+         "unloading the library: connection 2 is still open"},
         {"unload with a function left",
          [](Logged& s) {
              s.Invoked("S_DB_EXCLUSIVE_LOCK_WAITERS");
@@ -160,6 +159,101 @@ TEST(NetWeaverChecksTest, EverythingIsReleasedBeforeTheNextLogonAndAtUnload) {
              s.t.sim.CheckAllReleasedAtUnload();
          },
          "unloading the library: function 3 \\(S_DB_EXCLUSIVE_LOCK_WAITERS\\) is not destroyed"},
+        {"unload with the function of a cancelled invoke left",
+         [](Logged& s) {
+             s.SystemInfo();
+             s.t.Cancel(s.connection);
+             s.t.sim.CheckAllReleasedAtUnload();
+         },
+         "unloading the library: function 3 \\(RFC_SYSTEM_INFO\\) is not destroyed"},
+    });
+}
+
+TEST(NetWeaverChecksTest, CancelledConnectionsAreNotUsedAgain) {
+    ExpectEachToCrash({
+        {"closed after the cancel",
+         [](Logged& s) {
+             s.t.Cancel(s.connection);
+             s.t.Close(s.connection);
+         },
+         "RfcCloseConnection: connection 1 is cancelled"},
+        {"called after the cancel",
+         [](Logged& s) {
+             s.t.Cancel(s.connection);
+             s.SystemInfo();
+         },
+         "RfcGetFunctionDesc: connection 1 is cancelled"},
+        {"invoked after a cancelled invoke",
+         [](Logged& s) {
+             auto* function = s.SystemInfo();
+             s.t.Cancel(s.connection);
+             s.t.sim.RfcInvoke(s.connection, function, &s.t.error);
+         },
+         "RfcInvoke: connection 1 is cancelled"},
+        {"cancelled twice",
+         [](Logged& s) {
+             s.t.Cancel(s.connection);
+             s.t.Cancel(s.connection);
+         },
+         "RfcCancel: connection 1 is cancelled"},
+        {"cancelled after the close",
+         [](Logged& s) {
+             s.t.Close(s.connection);
+             s.t.Cancel(s.connection);
+         },
+         "RfcCancel: connection 1 is closed"},
+    });
+}
+
+// Starts a call on the connection that waits at its hang in another thread, and returns once
+// it waits. The thread is left waiting: the process ends at the mismatch that follows.
+void CallUnderWay(Logged& s, void (*call)(testing::NetWeaverCaller&, NwRfcConnectionHandle)) {
+    std::thread([&s, call] {
+        testing::NetWeaverCaller caller(s.t.sim);
+        call(caller, s.connection);
+    }).detach();
+    s.t.AwaitCallsWaiting(1);
+}
+
+void InvokeSystemInfo(testing::NetWeaverCaller& caller, NwRfcConnectionHandle connection) {
+    caller.Call(connection, "RFC_SYSTEM_INFO");
+}
+
+void CloseConnection(testing::NetWeaverCaller& caller, NwRfcConnectionHandle connection) {
+    caller.Close(connection);
+}
+
+TEST(NetWeaverChecksTest, ABusyConnectionTakesNoSecondCall) {
+    constexpr const char* kHangingInvoke = "Hang=RFC_SYSTEM_INFO\nHangSeconds=120";
+    ExpectEachToCrash({
+        {"a description during an invoke",
+         [](Logged& s) {
+             CallUnderWay(s, InvokeSystemInfo);
+             s.SystemInfo();
+         },
+         "RfcGetFunctionDesc: connection 1 is in use: RfcInvoke is under way on it in another "
+         "thread",
+         kHangingInvoke},
+        {"a second invoke",
+         [](Logged& s) {
+             auto* function = s.t.Function(s.connection, "S_DB_EXCLUSIVE_LOCK_WAITERS");
+             CallUnderWay(s, InvokeSystemInfo);
+             s.t.sim.RfcInvoke(s.connection, function, &s.t.error);
+         },
+         "RfcInvoke: connection 1 is in use: RfcInvoke", kHangingInvoke},
+        {"a close during an invoke",
+         [](Logged& s) {
+             CallUnderWay(s, InvokeSystemInfo);
+             s.t.Close(s.connection);
+         },
+         "RfcCloseConnection: connection 1 is in use: RfcInvoke", kHangingInvoke},
+        {"an invoke during a hanging close",
+         [](Logged& s) {
+             auto* function = s.SystemInfo();
+             CallUnderWay(s, CloseConnection);
+             s.t.sim.RfcInvoke(s.connection, function, &s.t.error);
+         },
+         "RfcInvoke: connection 1 is in use: RfcCloseConnection", "Hang=close\nHangSeconds=120"},
     });
 }
 

@@ -13,24 +13,27 @@ namespace {
 using trevalunda::rfcsim::NetWeaverSimulator;
 
 // A C library keeps its connections between calls; this is that state. It lives until the
-// library is unloaded, unless a call still waits at a hang in another thread then (the process
-// ends while the sensor's deadline answers): it is left alone in that case.
+// library is unloaded, unless a call is still under way in another thread then (the process
+// ends while the sensor's deadline answers, or a system is given up): it is left alone in that
+// case.
 NetWeaverSimulator*& SimulatorSlot() {
     static NetWeaverSimulator* simulator = nullptr;
     return simulator;
 }
 
+// Made by the first call, whichever thread makes it: the initialization of a static runs once,
+// even when several threads make their first calls at the same time.
 NetWeaverSimulator& TheSimulator() {
-    NetWeaverSimulator*& simulator = SimulatorSlot();
-    if (simulator == nullptr) {
+    static NetWeaverSimulator& simulator = []() -> NetWeaverSimulator& {
         trevalunda::rfcsim::UseCompanion();
-        simulator = new NetWeaverSimulator(std::filesystem::path());
-    }
-    return *simulator;
+        SimulatorSlot() = new NetWeaverSimulator(std::filesystem::path());
+        return *SimulatorSlot();
+    }();
+    return simulator;
 }
 
 // When the library is unloaded (at the latest when the process ends), the caller must have
-// closed every connection and destroyed every function.
+// closed or cancelled every connection and destroyed every function.
 struct UnloadCheck {
     UnloadCheck() = default;
     UnloadCheck(const UnloadCheck&) = delete;

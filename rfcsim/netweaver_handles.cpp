@@ -25,6 +25,14 @@ std::string Named(HandleKind kind, std::uintptr_t number) {
     return std::string(NameOf(kind)) + " " + std::to_string(number);
 }
 
+// How a released handle was released.
+std::string_view ReleasedAs(const HandleEntry& entry) {
+    if (entry.kind != HandleKind::Connection) {
+        return "destroyed";
+    }
+    return entry.cancelled ? "cancelled" : "closed";
+}
+
 }  // namespace
 
 std::uintptr_t NumberOf(const void* handle) {
@@ -32,53 +40,79 @@ std::uintptr_t NumberOf(const void* handle) {
 }
 
 std::uintptr_t HandleRegistry::Add(HandleEntry entry) {
-    const std::uintptr_t number = next_++;
-    entries_.emplace(number, entry);
-    return number;
+    if (entry.kind == HandleKind::Connection) {
+        ++openConnections_;
+    } else if (entry.kind == HandleKind::Function) {
+        ++liveFunctions_;
+    }
+    entries_.push_back(entry);
+    return entries_.size();
 }
 
 HandleEntry& HandleRegistry::Checked(const void* handle, HandleKind kind,
                                      std::string_view operation) {
+    HandleEntry& entry = CheckedWhileBusy(handle, kind, operation);
+    if (!entry.callUnderWay.empty()) {
+        InterfaceMismatch(std::string(operation) + ": " + Named(kind, NumberOf(handle)) +
+                          " is in use: " + std::string(entry.callUnderWay) +
+                          " is under way on it in another thread");
+    }
+    return entry;
+}
+
+HandleEntry& HandleRegistry::CheckedWhileBusy(const void* handle, HandleKind kind,
+                                              std::string_view operation) {
     const std::string what = std::string(operation) + ": ";
     if (handle == nullptr) {
         InterfaceMismatch(what + std::string(NameOf(kind)) + " handle is null");
     }
     const std::uintptr_t number = NumberOf(handle);
-    const auto found = entries_.find(number);
-    if (found == entries_.end()) {
+    if (number > entries_.size()) {
         InterfaceMismatch(what + std::string(NameOf(kind)) + " handle " + std::to_string(number) +
                           " was never handed out");
     }
-    HandleEntry& entry = found->second;
+    HandleEntry& entry = entries_[number - 1];
     if (entry.kind != kind) {
         InterfaceMismatch(what + "handle " + std::to_string(number) + " is a " +
                           std::string(NameOf(entry.kind)) + ", not a " + std::string(NameOf(kind)));
     }
     if (entry.released) {
-        InterfaceMismatch(what + Named(kind, number) +
-                          (kind == HandleKind::Connection ? " is closed" : " is destroyed"));
+        InterfaceMismatch(what + Named(kind, number) + " is " + std::string(ReleasedAs(entry)));
     }
-    if (entry.owner != 0 && entries_.at(entry.owner).released) {
+    if (entry.owner != 0 && entries_[entry.owner - 1].released) {
         InterfaceMismatch(what + Named(kind, number) + " belongs to destroyed " +
                           Named(HandleKind::Function, entry.owner));
     }
     return entry;
 }
 
-std::vector<std::string> HandleRegistry::Unreleased() const {
-    std::vector<std::string> unreleased;
-    for (const auto& [number, entry] : entries_) {
+void HandleRegistry::Release(HandleEntry& entry) {
+    if (entry.released) {
+        return;
+    }
+    entry.released = true;
+    if (entry.kind == HandleKind::Connection) {
+        --openConnections_;
+    } else if (entry.kind == HandleKind::Function) {
+        --liveFunctions_;
+    }
+}
+
+std::optional<std::string> HandleRegistry::FirstUnreleased() const {
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+        const HandleEntry& entry = entries_[index];
         if (entry.released) {
             continue;
         }
         if (entry.kind == HandleKind::Connection) {
-            unreleased.push_back(Named(entry.kind, number) + " is still open");
-        } else if (entry.kind == HandleKind::Function) {
-            unreleased.push_back(Named(entry.kind, number) + " (" +
-                                 std::string(FunctionName(entry.function)) + ") is not destroyed");
+            return Named(entry.kind, index + 1) + " is still open";
+        }
+        if (entry.kind == HandleKind::Function) {
+            return Named(entry.kind, index + 1) + " (" + std::string(FunctionName(entry.function)) +
+                   ") is not destroyed";
         }
     }
-    return unreleased;
+    return std::nullopt;
 }
 
 }  // namespace trevalunda::rfcsim

@@ -17,6 +17,10 @@ std::string HandleResult(std::uintptr_t handle, NwRfcReturnCode code) {
     return handle != 0 ? " -> " + Number(handle) : " -> 0 code=" + std::to_string(code);
 }
 
+std::string OpenCount(std::size_t openConnections) {
+    return " open=" + Number(openConnections);
+}
+
 }  // namespace
 
 std::string SetIniPathLine(std::string_view folder) {
@@ -24,16 +28,18 @@ std::string SetIniPathLine(std::string_view folder) {
 }
 
 std::string OpenConnectionLine(const LogonParameters& logon, std::uintptr_t connection,
-                               NwRfcReturnCode code) {
+                               NwRfcReturnCode code, std::size_t openConnections) {
     std::string line = "RfcOpenConnection";
     for (const auto& [name, value] : logon.passed) {
         line += " " + name + "=" + InQuotes(name == "passwd" ? Masked(value) : value);
     }
-    return line + HandleResult(connection, code);
+    return line + HandleResult(connection, code) + OpenCount(openConnections);
 }
 
-std::string CloseConnectionLine(std::uintptr_t connection, NwRfcReturnCode code) {
-    return "RfcCloseConnection " + Number(connection) + CodeResult(code);
+std::string CloseConnectionLine(std::uintptr_t connection, NwRfcReturnCode code,
+                                std::size_t openConnections) {
+    return "RfcCloseConnection " + Number(connection) + CodeResult(code) +
+           OpenCount(openConnections);
 }
 
 std::string GetFunctionDescLine(std::uintptr_t connection, std::string_view function,
@@ -69,8 +75,8 @@ std::string GetRowCountLine(std::uintptr_t table, unsigned count) {
     return "RfcGetRowCount " + Number(table) + CodeResult(kNwRfcOk) + " count=" + Number(count);
 }
 
-std::string CancelLine(std::uintptr_t connection) {
-    return "RfcCancel " + Number(connection) + CodeResult(kNwRfcOk);
+std::string CancelLine(std::uintptr_t connection, std::size_t openConnections) {
+    return "RfcCancel " + Number(connection) + CodeResult(kNwRfcOk) + OpenCount(openConnections);
 }
 
 }  // namespace trevalunda::rfcsim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,10 +13,13 @@ namespace trevalunda::rfcsim {
 // The journal lines of rfcsimnw, one for each call. Handles show as their numbers, texts in
 // double quotes as passed (in UTF-8), the password masked. A call that hands out a handle
 // shows "-> <handle>", or "-> 0 code=<n>" when it fails; any other call shows "-> <code>".
+// The lines of the calls that open or close a connection end with " open=<n>": how many
+// connections are open right after the call.
 std::string SetIniPathLine(std::string_view folder);
 std::string OpenConnectionLine(const LogonParameters& logon, std::uintptr_t connection,
-                               NwRfcReturnCode code);
-std::string CloseConnectionLine(std::uintptr_t connection, NwRfcReturnCode code);
+                               NwRfcReturnCode code, std::size_t openConnections);
+std::string CloseConnectionLine(std::uintptr_t connection, NwRfcReturnCode code,
+                                std::size_t openConnections);
 std::string GetFunctionDescLine(std::uintptr_t connection, std::string_view function,
                                 std::uintptr_t description, NwRfcReturnCode code);
 std::string CreateFunctionLine(std::uintptr_t description, std::uintptr_t function);
@@ -26,6 +30,6 @@ std::string GetPartLine(std::string_view operation, std::uintptr_t container, st
                         std::string_view noun, std::uintptr_t part);
 std::string GetCharsLine(std::uintptr_t structure, std::string_view field, unsigned length);
 std::string GetRowCountLine(std::uintptr_t table, unsigned count);
-std::string CancelLine(std::uintptr_t connection);
+std::string CancelLine(std::uintptr_t connection, std::size_t openConnections);
 
 }  // namespace trevalunda::rfcsim

@@ -1,6 +1,6 @@
 #include "rfcsim/netweaver_simulator.h"
 
-#include "rfcsim/hang.h"
+#include "rfcsim/cancellable_wait.h"
 #include "rfcsim/interface_checks.h"
 #include "rfcsim/logon.h"
 #include "rfcsim/netweaver_journal.h"
@@ -35,29 +35,30 @@ NwRfcReturnCode NetWeaverSimulator::RfcSetIniPath(const char16_t* folder,
 
 NwRfcConnectionHandle NetWeaverSimulator::RfcOpenConnection(
     const NwRfcConnectionParameter* parameters, unsigned count, NwRfcErrorInfo* errorInfo) {
-    const Guard guard(lock_);
+    Lock lock(lock_);
     RequireAddress(errorInfo, "RfcOpenConnection: error info");
     const LogonParameters logon = CheckedLogonParameters(parameters, count);
-    CheckAllReleased("RfcOpenConnection");
-    const LogonOutcome outcome = Logon(logon);
+    const LogonOutcome outcome = Logon(lock, logon);
     if (outcome.failure) {
         FillErrorInfo(*errorInfo, *outcome.failure);
     } else {
         FillSuccess(*errorInfo);
     }
-    journal_.Write(OpenConnectionLine(logon, outcome.connection, errorInfo->code));
+    journal_.Write(
+        OpenConnectionLine(logon, outcome.connection, errorInfo->code, handles_.OpenConnections()));
     return HandleOf<NwRfcConnectionHandle>(outcome.connection);
 }
 
 NwRfcReturnCode NetWeaverSimulator::RfcCloseConnection(NwRfcConnectionHandle connection,
                                                        NwRfcErrorInfo* errorInfo) {
-    const Guard guard(lock_);
+    Lock lock(lock_);
     RequireAddress(errorInfo, "RfcCloseConnection: error info");
     HandleEntry& entry = handles_.Checked(connection, HandleKind::Connection, "RfcCloseConnection");
-    HangIfDue(System(entry.system), kHangAtClose, NumberOf(connection));
-    entry.released = true;
+    WaitAtStep(lock, CloseWait(System(entry.system).faults), {&entry, "RfcCloseConnection", false});
+    // An RfcCancel during a hanging close has closed the connection already.
+    handles_.Release(entry);
     FillSuccess(*errorInfo);
-    journal_.Write(CloseConnectionLine(NumberOf(connection), kNwRfcOk));
+    journal_.Write(CloseConnectionLine(NumberOf(connection), kNwRfcOk, handles_.OpenConnections()));
     return kNwRfcOk;
 }
 
@@ -65,42 +66,44 @@ NwRfcReturnCode NetWeaverSimulator::RfcCancel(NwRfcConnectionHandle connection,
                                               NwRfcErrorInfo* errorInfo) {
     const Guard guard(lock_);
     RequireAddress(errorInfo, "RfcCancel: error info");
-    handles_.Checked(connection, HandleKind::Connection, "RfcCancel");
-    if (waiting_ && waitingConnection_ == NumberOf(connection)) {
-        cancelled_ = true;
-        wake_.notify_all();
+    HandleEntry& entry = handles_.CheckedWhileBusy(connection, HandleKind::Connection, "RfcCancel");
+    if (entry.cancellableWait != nullptr) {
+        entry.cancellableWait->Cancel();
     }
+    // As SAP's library does, the cancel closes the connection: the caller must not use it again.
+    entry.cancelled = true;
+    handles_.Release(entry);
     FillSuccess(*errorInfo);
-    journal_.Write(CancelLine(NumberOf(connection)));
+    journal_.Write(CancelLine(NumberOf(connection), handles_.OpenConnections()));
     return kNwRfcOk;
 }
 
 void NetWeaverSimulator::CheckAllReleased(std::string_view occasion) {
-    const std::vector<std::string> unreleased = handles_.Unreleased();
-    if (!unreleased.empty()) {
-        InterfaceMismatch(std::string(occasion) + ": " + unreleased.front());
+    if (!handles_.AllReleased()) {
+        InterfaceMismatch(std::string(occasion) + ": " + handles_.FirstUnreleased().value_or(""));
     }
 }
 
 bool NetWeaverSimulator::CheckAllReleasedAtUnload() {
-    const std::unique_lock<std::mutex> guard(lock_, std::try_to_lock);
-    if (!guard.owns_lock() || waiting_) {
+    const Lock lock(lock_, std::try_to_lock);
+    if (!lock.owns_lock() || callsWaiting_ > 0) {
         return false;
     }
     CheckAllReleased("unloading the library");
     return true;
 }
 
-bool NetWeaverSimulator::Waiting() {
+std::size_t NetWeaverSimulator::CallsWaiting() {
     const Guard guard(lock_);
-    return waiting_;
+    return callsWaiting_;
 }
 
 const SapSystem& NetWeaverSimulator::System(std::size_t index) const {
     return landscape_.System(index);
 }
 
-NetWeaverSimulator::LogonOutcome NetWeaverSimulator::Logon(const LogonParameters& logon) {
+NetWeaverSimulator::LogonOutcome NetWeaverSimulator::Logon(Lock& lock,
+                                                           const LogonParameters& logon) {
     const Landscape* landscape = landscape_.Get();
     if (landscape == nullptr) {
         TraceFailure(folder_, nullptr, "no landscape");
@@ -122,7 +125,7 @@ NetWeaverSimulator::LogonOutcome NetWeaverSimulator::Logon(const LogonParameters
         return {0, SystemFailure(nullptr, code, resolution.failure)};
     }
     const SapSystem& system = System(*resolution.system);
-    HangIfDue(system, kHangAtLogon, 0);
+    WaitAtStep(lock, LogonWait(system.faults), {});
     const std::string refusal = CredentialFailure(system, logon.Value("client"),
                                                   logon.Value("user"), logon.Value("passwd"));
     if (!refusal.empty()) {
@@ -133,21 +136,27 @@ NetWeaverSimulator::LogonOutcome NetWeaverSimulator::Logon(const LogonParameters
             std::nullopt};
 }
 
-bool NetWeaverSimulator::HangIfDue(const SapSystem& system, std::string_view step,
-                                   std::uintptr_t connection) {
-    const std::optional<std::chrono::seconds> time = HangTime(system.faults, step);
-    if (!time) {
-        return false;
+void NetWeaverSimulator::WaitAtStep(Lock& lock, const StepWait& wait, CallOnConnection call) {
+    if (wait.hang) {
+        journal_.Write(HangLine(wait.step, wait.hang->count()));
     }
-    journal_.Write(HangLine(step, time->count()));
-    waiting_ = true;
-    waitingConnection_ = connection;
-    cancelled_ = false;
-    // The caller holds the lock; the wait lets go of it until it ends.
-    const bool cancelled = wake_.wait_for(lock_, *time, [this] { return cancelled_; });
-    waiting_ = false;
-    waitingConnection_ = 0;
-    return cancelled;
+    if (!wait.Due()) {
+        return;
+    }
+    CancellableWait pause;
+    if (call.connection != nullptr) {
+        call.connection->callUnderWay = call.operation;
+        call.connection->cancellableWait = call.cancellable ? &pause : nullptr;
+    }
+    ++callsWaiting_;
+    lock.unlock();
+    pause.For(wait.Total());
+    lock.lock();
+    --callsWaiting_;
+    if (call.connection != nullptr) {
+        call.connection->callUnderWay = {};
+        call.connection->cancellableWait = nullptr;
+    }
 }
 
 void NetWeaverSimulator::Fail(const SapSystem* system, const NetWeaverFailure& failure,

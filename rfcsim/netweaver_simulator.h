@@ -1,7 +1,5 @@
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,9 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <unordered_map>
 
 #include "netweaver_rfc_api.h"
+#include "rfcsim/hang.h"
 #include "rfcsim/journal.h"
 #include "rfcsim/landscape.h"
 #include "rfcsim/netweaver_checks.h"
@@ -25,9 +24,10 @@ namespace trevalunda::rfcsim {
 // rfcsimnw, the simulated NetWeaver RFC library: the state behind its twelve exported
 // functions, over the same landscape, journal and trace file as rfcsim, in the folder given
 // (the working folder for the exported functions, a temporary folder in tests). Each member
-// function does what the exported function of the same name does. Calls may come from several
-// threads: each holds the library's lock, which a call waiting at a hang lets go of, so that
-// RfcCancel can end the wait.
+// function does what the exported function of the same name does. Calls come from any number
+// of threads, each thread with a connection of its own: each call holds the library's lock,
+// except while it waits at a hang or delay, so that other threads' calls go on meanwhile and
+// RfcCancel can end the wait of an RfcInvoke.
 class NetWeaverSimulator {
   public:
     explicit NetWeaverSimulator(std::filesystem::path folder);
@@ -54,21 +54,29 @@ class NetWeaverSimulator {
                                    NwRfcErrorInfo* errorInfo);
     NwRfcReturnCode RfcCancel(NwRfcConnectionHandle connection, NwRfcErrorInfo* errorInfo);
 
-    // Every connection closed and every function destroyed; an interface mismatch that names
-    // the occasion otherwise. RfcOpenConnection checks this before each logon.
-    void CheckAllReleased(std::string_view occasion);
-    // The same check when the library is unloaded, unless a call is still under way (waiting
-    // at a hang, or running in another thread): the process then ends without it. True when
-    // no call was under way.
+    // When the library is unloaded: every connection closed or cancelled and every function
+    // destroyed, an interface mismatch otherwise; unless a call is still under way (waiting at
+    // a hang or delay, or running in another thread): the process then ends without the check.
+    // True when no call was under way.
     bool CheckAllReleasedAtUnload();
 
-    // Whether a call waits at a hang right now.
-    bool Waiting();
+    // How many calls wait at a hang or delay right now.
+    std::size_t CallsWaiting();
 
     // What RfcGetStructure or RfcGetTable hands out (defined beside them).
     struct FunctionPart;
 
   private:
+    using Lock = std::unique_lock<std::mutex>;
+
+    // The connection a waiting call runs on, which counts as busy with the operation
+    // meanwhile, and whether RfcCancel ends the wait.
+    struct CallOnConnection {
+        HandleEntry* connection = nullptr;  // none for a logon
+        std::string_view operation;
+        bool cancellable = false;
+    };
+
     // Where a logon got to: the connection, or why there is none.
     struct LogonOutcome {
         std::uintptr_t connection = 0;
@@ -76,10 +84,13 @@ class NetWeaverSimulator {
     };
 
     const SapSystem& System(std::size_t index) const;
-    LogonOutcome Logon(const LogonParameters& logon);
-    // Waits when the system is told to hang at the step; true when RfcCancel of the
-    // connection (0: none can) ended the wait.
-    bool HangIfDue(const SapSystem& system, std::string_view step, std::uintptr_t connection);
+    LogonOutcome Logon(Lock& lock, const LogonParameters& logon);
+    // Waits as long as the step takes, a hang's journal line first. The library's lock is let
+    // go meanwhile; the call's connection is busy until the wait ends.
+    void WaitAtStep(Lock& lock, const StepWait& wait, CallOnConnection call);
+    // Every connection closed or cancelled and every function destroyed; an interface
+    // mismatch that names the occasion otherwise.
+    void CheckAllReleased(std::string_view occasion);
     // Traces the failure and fills the error info with it.
     void Fail(const SapSystem* system, const NetWeaverFailure& failure, NwRfcErrorInfo& info);
     // The container must be a function of the one expected that holds an answer.
@@ -98,14 +109,11 @@ class NetWeaverSimulator {
     Journal journal_;
     LandscapeFile landscape_;
     HandleRegistry handles_;
-    // The description handed out for a function of a system, by system and function.
-    std::map<std::pair<std::size_t, RemoteFunction>, std::uintptr_t> descriptions_;
+    // The descriptions handed out for a system's functions, by system and function.
+    std::unordered_map<std::size_t, std::map<RemoteFunction, std::uintptr_t>> descriptions_;
 
     std::mutex lock_;
-    std::condition_variable_any wake_;
-    bool waiting_ = false;
-    std::uintptr_t waitingConnection_ = 0;
-    bool cancelled_ = false;
+    std::size_t callsWaiting_ = 0;
 };
 
 }  // namespace trevalunda::rfcsim

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "rfcsim/test_support/netweaver_session.h"
 
@@ -62,7 +61,7 @@ TEST(NetWeaverSimulatorTest, JournalOfAWholeRun) {
                   "RfcSetIniPath \".\" -> 0",
                   "RfcOpenConnection client=\"100\" user=\"MONITOR\" passwd=\"******\" "
                   "lang=\"E\" ashost=\"sapprd\" sysnr=\"00\" gwhost=\"gwprd\" gwserv=\"sapgw00\" "
-                  "-> 1",
+                  "-> 1 open=1",
                   "RfcGetFunctionDesc 1 \"RFC_SYSTEM_INFO\" -> 2",
                   "RfcCreateFunction 2 -> 3",
                   "RfcInvoke 1 3 -> 0",
@@ -76,7 +75,7 @@ TEST(NetWeaverSimulatorTest, JournalOfAWholeRun) {
                   "RfcGetTable 6 \"EXCLUSIVE_LOCK_WAITERS\" -> 0 table=7",
                   "RfcGetRowCount 7 -> 0 count=3",
                   "RfcDestroyFunction 6 -> 0",
-                  "RfcCloseConnection 1 -> 0",
+                  "RfcCloseConnection 1 -> 0 open=0",
               }));
     EXPECT_FALSE(t.folder.Read("Dev_Rfc.Trc").has_value()) << "nothing traced on success";
 }
@@ -169,7 +168,9 @@ TEST(NetWeaverSimulatorTest, FailedLogonsGiveTheirCodeAndMessage) {
         EXPECT_EQ(t.Key(), KeyOf(c.code)) << c.name;
         EXPECT_EQ(t.Message(), c.message) << c.name;
         EXPECT_EQ(t.TraceReasons(), std::vector<std::string>{c.message}) << c.name;
-        EXPECT_TRUE(t.Journal().back().ends_with(" -> 0 code=" + std::to_string(c.code))) << c.name;
+        EXPECT_TRUE(
+            t.Journal().back().ends_with(" -> 0 code=" + std::to_string(c.code) + " open=0"))
+            << c.name;
     }
 }
 
@@ -319,34 +320,31 @@ TEST(NetWeaverSimulatorTest, HangWaitsBeforeTheStepGoesOn) {
     }
 }
 
-TEST(NetWeaverSimulatorTest, CancelEndsAHangingInvoke) {
-    NetWeaverSession t;
-    t.Start("Hang=RFC_SYSTEM_INFO\nHangSeconds=120");
-    NwRfcConnectionHandle connection = t.Open();
-    NwRfcReturnCode code = kNwRfcOk;
-    NwRfcErrorInfo callError{};
-    std::thread call([&] {
-        NwRfcFunctionHandle function = t.Function(connection, "RFC_SYSTEM_INFO");
-        code = t.sim.RfcInvoke(connection, function, &callError);
-        NwRfcErrorInfo destroyError{};
-        t.sim.RfcDestroyFunction(function, &destroyError);
-    });
-    while (!t.sim.Waiting()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+TEST(NetWeaverSimulatorTest, DelaysGiveLogonAndInvokeTheirTimeWithoutAJournalLine) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::milliseconds kDelay(30);
+    struct Case {
+        const char* keys;
+        bool logonDelayed;  // else each invoke
+    } cases[] = {
+        {"LogonMilliseconds=30", true},
+        {"CallMilliseconds=30", false},
+    };
+    for (const Case& c : cases) {
+        NetWeaverSession t;
+        t.Start(c.keys);
+        const Clock::time_point started = Clock::now();
+        NwRfcConnectionHandle connection = t.Open();
+        const Clock::time_point loggedOn = Clock::now();
+        EXPECT_EQ(t.SystemOf(connection), "PRD") << c.keys;
+        const Clock::duration delayed =
+            c.logonDelayed ? loggedOn - started : Clock::now() - loggedOn;
+        EXPECT_GE(delayed, kDelay) << c.keys;
+        t.Close(connection);
+        for (const std::string& line : t.Journal()) {
+            EXPECT_FALSE(line.starts_with("Hang")) << c.keys << ": " << line;
+        }
     }
-    EXPECT_FALSE(t.sim.CheckAllReleasedAtUnload()) << "a call under way: no check, no abort";
-    NwRfcErrorInfo cancelError{};
-    EXPECT_EQ(t.sim.RfcCancel(connection, &cancelError), kNwRfcOk);
-    call.join();
-    EXPECT_EQ(code, kNwRfcCanceled);
-    EXPECT_EQ(testing::U8(callError.key), "RFC_CANCELED");
-    EXPECT_EQ(testing::U8(callError.message), "RFC_SYSTEM_INFO canceled");
-    EXPECT_EQ(t.Close(connection), kNwRfcOk) << "the connection stays usable";
-    const std::vector<std::string> journal = t.Journal();
-    EXPECT_EQ(std::vector<std::string>(journal.end() - 5, journal.end()),
-              (std::vector<std::string>{"Hang RFC_SYSTEM_INFO 120 s", "RfcCancel 1 -> 0",
-                                        "RfcInvoke 1 3 -> 7", "RfcDestroyFunction 3 -> 0",
-                                        "RfcCloseConnection 1 -> 0"}));
 }
 
 TEST(NetWeaverSimulatorTest, DescriptionsAreHandedOutOncePerSystem) {

@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "rfcsim/connect_string.h"
-#include "rfcsim/hang.h"
 #include "rfcsim/interface_checks.h"
 #include "rfcsim/text.h"
 #include "rfcsim/trace_file.h"
@@ -42,7 +41,7 @@ RfcHandle Simulator::RfcOpen(RfcOpenOptions* options) {
     const LogonOutcome outcome = Logon(
         [options](const Landscape& landscape) { return ResolveOpenOptions(landscape, *options); },
         options->client, options->user, options->password);
-    journal_.Write(OpenLine(*options, outcome.handle));
+    journal_.Write(OpenLine(*options, outcome.handle, connections_.size()));
     if (outcome.reportToHandler) {
         ReportToHandler("RfcOpen");
     }
@@ -62,7 +61,7 @@ RfcHandle Simulator::RfcOpenEx(char* connectString, void* errorRecord) {
             return ResolveSapRfcDestination(landscape, folder_, parts->destination);
         },
         parts->client, parts->user, parts->password);
-    journal_.Write(OpenExLine(MaskedConnectString(*parts), outcome.handle));
+    journal_.Write(OpenExLine(MaskedConnectString(*parts), outcome.handle, connections_.size()));
     if (outcome.reportToHandler) {
         ReportToHandler("RfcOpen");
     }
@@ -71,11 +70,11 @@ RfcHandle Simulator::RfcOpenEx(char* connectString, void* errorRecord) {
 
 void Simulator::RfcClose(RfcHandle handle) {
     if (handle != 0) {
-        HangIfDue(System(CheckedConnection(handle, "RfcClose")), kHangAtClose);
+        WaitAtStep(CloseWait(System(CheckedConnection(handle, "RfcClose")).faults));
         connections_.erase(handle);
         pendingCalls_.erase(handle);
     }
-    journal_.Write(CloseLine(handle));
+    journal_.Write(CloseLine(handle, connections_.size()));
 }
 
 int Simulator::RfcLastError(RfcErrorRecord* record) {
@@ -123,7 +122,7 @@ Simulator::LogonOutcome Simulator::Logon(const Resolver& resolve, std::string_vi
         return {};
     }
     const SapSystem& system = System(*resolution.system);
-    HangIfDue(system, kHangAtLogon);
+    WaitAtStep(LogonWait(system.faults));
     if (HandlerErrorDue(system, "RfcOpen")) {
         currentSystem_ = resolution.system;
         TraceFailure(&system, HandlerFailureReason(system, "RfcOpen failed"));
@@ -153,10 +152,12 @@ void Simulator::ReportToHandler(std::string_view operation) {
     }
 }
 
-void Simulator::HangIfDue(const SapSystem& system, std::string_view step) const {
-    if (const std::optional<std::chrono::seconds> time = HangTime(system.faults, step)) {
-        journal_.Write(HangLine(step, time->count()));
-        std::this_thread::sleep_for(*time);
+void Simulator::WaitAtStep(const StepWait& wait) const {
+    if (wait.hang) {
+        journal_.Write(HangLine(wait.step, wait.hang->count()));
+    }
+    if (wait.Due()) {
+        std::this_thread::sleep_for(wait.Total());
     }
 }
 

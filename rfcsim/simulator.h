@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "classic_rfc_api.h"
+#include "rfcsim/hang.h"
 #include "rfcsim/internal_table.h"
 #include "rfcsim/journal.h"
 #include "rfcsim/landscape.h"
@@ -69,8 +70,8 @@ class Simulator {
     bool HandlerErrorDue(const SapSystem& system, std::string_view call) const;
     void ReportToHandler(std::string_view operation);
     void TraceFailure(const SapSystem* system, std::string_view reason) const;
-    // Waits when the system is told to hang at the step.
-    void HangIfDue(const SapSystem& system, std::string_view step) const;
+    // Waits as long as the step takes; a hang shows in the journal first.
+    void WaitAtStep(const StepWait& wait) const;
     void ReceiveResult(const SapSystem& system, const PendingCall& call,
                        const RfcParameterEntry* importing);
 

@@ -1,4 +1,3 @@
-#include "rfcsim/hang.h"
 #include "rfcsim/interface_checks.h"
 #include "rfcsim/simulator.h"
 #include "rfcsim/text.h"
@@ -76,7 +75,7 @@ int Simulator::RfcReceive(RfcHandle handle, RfcParameterEntry* importing, RfcTab
     pendingCalls_.erase(pending);
 
     const std::string_view name = FunctionName(call.function);
-    HangIfDue(system, name);
+    WaitAtStep(CallWait(system.faults, name));
     const bool toHandler = HandlerErrorDue(system, "RfcReceive " + std::string(name));
     const int code = toHandler ? kFailureCode : ReceiveCode(system.faults, call.function);
     if (code == 0) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 
@@ -56,7 +57,7 @@ TEST(SimulatorTest, JournalOfAWholeRun) {
                   "RfcEnvironment handler=set allocator=null",
                   "RfcOpen destination=\"PRD\" mode=0 client=\"100\" user=\"MONITOR     \" "
                   "password=\"******    \" language=\"E\" trace=0 host=\"sapprd\" sysnr=0 "
-                  "gwhost=\"gwprd\" gwservice=null -> 1",
+                  "gwhost=\"gwprd\" gwservice=null -> 1 open=1",
                   "RfcInstallStructure \"RFCSI\" rows=18 -> 101",
                   "RfcCall 1 \"RFC_SYSTEM_INFO\" -> 0",
                   "RfcReceive 1 \"RFC_SYSTEM_INFO\" -> 0",
@@ -72,9 +73,9 @@ TEST(SimulatorTest, JournalOfAWholeRun) {
                   "ItGetLine 3",
                   "ItFill -> 3",
                   "ItDelete -> 0",
-                  "RfcClose 1",
+                  "RfcClose 1 open=0",
                   "RfcLastError",
-                  "RfcClose 0",
+                  "RfcClose 0 open=0",
               }));
     EXPECT_FALSE(t.folder.Read("Dev_Rfc.Trc").has_value()) << "nothing traced on success";
 }
@@ -180,7 +181,7 @@ TEST(SimulatorTest, FailedLogonsReturnNoHandleAndTraceTheirReason) {
         EXPECT_TRUE(trace[0].starts_with("**** ERROR file opened at ")) << c.name;
         EXPECT_TRUE(trace[0].ends_with(", rfcsim")) << c.name;
         EXPECT_EQ(trace[1], "ERROR       " + std::string(c.reason)) << c.name;
-        EXPECT_TRUE(t.Journal().back().ends_with(" -> 0")) << c.name;
+        EXPECT_TRUE(t.Journal().back().ends_with(" -> 0 open=0")) << c.name;
     }
 }
 
@@ -192,6 +193,8 @@ TEST(SimulatorTest, HandlesCountUpOverSuccessfulLogons) {
     t.sim.RfcClose(1);
     EXPECT_EQ(t.Open(), 2u) << "numbers are not reused";
     EXPECT_EQ(t.Open(), 3u) << "several connections at once";
+    EXPECT_EQ(testing::OpenCountsIn(t.Journal()), (std::vector<std::size_t>{1, 1, 0, 1, 2}))
+        << "after each logon, failed or not, and each close";
 }
 
 TEST(SimulatorTest, OpenExJournalMasksThePassword) {
@@ -200,7 +203,7 @@ TEST(SimulatorTest, OpenExJournalMasksThePassword) {
     t.Start();
     EXPECT_EQ(t.OpenEx("CLIENT=100 USER=MONITOR PASSWD=se cret LANG=D DEST=C11"), 1u);
     EXPECT_EQ(t.Journal().back(),
-              "RfcOpenEx \"CLIENT=100 USER=MONITOR PASSWD=** **** LANG=D DEST=C11\" -> 1");
+              "RfcOpenEx \"CLIENT=100 USER=MONITOR PASSWD=** **** LANG=D DEST=C11\" -> 1 open=1");
 }
 
 TEST(SimulatorTest, CallFaultsGiveTheirCodes) {
@@ -419,6 +422,33 @@ TEST(SimulatorTest, HangWaitsBeforeTheStepGoesOn) {
         t.sim.ItDelete(table);
         t.sim.RfcClose(handle);
         testing::ExpectOneHangBefore(t.Journal(), c.hangLine, c.callLine, c.hang);
+    }
+}
+
+TEST(SimulatorTest, DelaysGiveLogonAndReceiveTheirTimeWithoutAJournalLine) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::milliseconds kDelay(30);
+    struct Case {
+        const char* keys;
+        bool logonDelayed;  // else the receive
+    } cases[] = {
+        {"LogonMilliseconds=30", true},
+        {"CallMilliseconds=30", false},
+    };
+    for (const Case& c : cases) {
+        Session t;
+        t.Start(c.keys);
+        const Clock::time_point started = Clock::now();
+        const RfcHandle handle = t.Open();
+        const Clock::time_point loggedOn = Clock::now();
+        EXPECT_EQ(t.SystemOf(handle), "PRD") << c.keys;
+        const Clock::duration delayed =
+            c.logonDelayed ? loggedOn - started : Clock::now() - loggedOn;
+        EXPECT_GE(delayed, kDelay) << c.keys;
+        t.sim.RfcClose(handle);
+        for (const std::string& line : t.Journal()) {
+            EXPECT_FALSE(line.starts_with("Hang")) << c.keys << ": " << line;
+        }
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -89,13 +91,11 @@ inline LogonRequest DestinationLogon(const std::string& destination) {
                         {"dest", destination}};
 }
 
-// rfcsimnw in a folder of its own, called the way the sensor calls it.
-class NetWeaverSession {
+// Calls to rfcsimnw as the sensor makes them, from one thread: each caller fills an error info
+// of its own, so that callers in several threads can call at once.
+class NetWeaverCaller {
   public:
-    // Writes the landscape of session.h, with the keys added to PRD's section.
-    void Start(const std::string& prdKeys = "") {
-        folder.Write("rfcsim.ini", TestLandscape(prdKeys));
-    }
+    explicit NetWeaverCaller(NetWeaverSimulator& simulator) : sim(simulator) {}
 
     NwRfcConnectionHandle Open(LogonRequest request = HostLogon()) {
         return sim.RfcOpenConnection(request.Parameters(), request.Count(), &error);
@@ -103,6 +103,10 @@ class NetWeaverSession {
 
     NwRfcReturnCode Close(NwRfcConnectionHandle connection) {
         return sim.RfcCloseConnection(connection, &error);
+    }
+
+    NwRfcReturnCode Cancel(NwRfcConnectionHandle connection) {
+        return sim.RfcCancel(connection, &error);
     }
 
     // Description and function; null when the description fails.
@@ -163,15 +167,54 @@ class NetWeaverSession {
         return U8(id.substr(0, id.find_last_not_of(u' ') + 1));
     }
 
+    // The row count of S_DB_EXCLUSIVE_LOCK_WAITERS: the lock waiters the sensor reports.
+    unsigned LockWaitersOf(NwRfcConnectionHandle connection) {
+        unsigned count = 0;
+        EXPECT_EQ(Call(connection, "S_DB_EXCLUSIVE_LOCK_WAITERS",
+                       [&](NwRfcFunctionHandle function) {
+                           NwRfcTableHandle table = nullptr;
+                           EXPECT_EQ(
+                               sim.RfcGetTable(function, u"EXCLUSIVE_LOCK_WAITERS", &table, &error),
+                               kNwRfcOk);
+                           EXPECT_EQ(sim.RfcGetRowCount(table, &count, &error), kNwRfcOk);
+                       }),
+                  kNwRfcOk);
+        return count;
+    }
+
     std::string Key() const { return U8(error.key); }
     std::string Message() const { return U8(error.message); }
 
+    NetWeaverSimulator& sim;
+    NwRfcErrorInfo error{};
+};
+
+// The folder of a session and the library working in it, made before the session's caller.
+struct NetWeaverWorkplace {
+    TemporaryFolder folder;
+    NetWeaverSimulator library{folder.Path()};
+};
+
+// rfcsimnw in a folder of its own, called the way the sensor calls it; further callers
+// (NetWeaverCaller over `sim`) call from threads of their own.
+class NetWeaverSession : public NetWeaverWorkplace, public NetWeaverCaller {
+  public:
+    NetWeaverSession() : NetWeaverCaller(library) {}
+
+    // Writes the landscape of session.h, with the keys added to PRD's section.
+    void Start(const std::string& prdKeys = "") {
+        folder.Write("rfcsim.ini", TestLandscape(prdKeys));
+    }
+
+    // Returns once at least that many calls wait at a hang or delay.
+    void AwaitCallsWaiting(std::size_t count) {
+        while (sim.CallsWaiting() < count) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
     std::vector<std::string> Journal() const { return folder.Lines("rfcsim.journal"); }
     std::vector<std::string> TraceReasons() const { return TraceReasonsIn(folder); }
-
-    TemporaryFolder folder;
-    NetWeaverSimulator sim{folder.Path()};
-    NwRfcErrorInfo error{};
 };
 
 }  // namespace trevalunda::rfcsim::testing

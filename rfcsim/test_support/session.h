@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rfcsim/simulator.h"
@@ -63,6 +65,19 @@ inline void ExpectOneHangBefore(const std::vector<std::string>& journal,
                             [](const std::string& line) { return line.starts_with("Hang "); }),
               1)
         << name;
+}
+
+// The open= counts of the journal, in the order of the lines that end with one.
+inline std::vector<std::size_t> OpenCountsIn(const std::vector<std::string>& journal) {
+    constexpr std::string_view kField = " open=";
+    std::vector<std::size_t> counts;
+    for (const std::string& line : journal) {
+        const std::size_t field = line.rfind(kField);
+        if (field != std::string::npos) {
+            counts.push_back(std::stoul(line.substr(field + kField.size())));
+        }
+    }
+    return counts;
 }
 
 // A library in a folder of its own, called the way the sensor calls it.
