@@ -48,9 +48,13 @@ NwRfcFunctionDescHandle NetWeaverSimulator::RfcGetFunctionDesc(NwRfcConnectionHa
                                                                NwRfcErrorInfo* errorInfo) {
     const Guard guard(lock_);
     RequireAddress(errorInfo, "RfcGetFunctionDesc: error info");
+    const std::string name = CheckedText(functionName, "RfcGetFunctionDesc: function name");
+    if (RefusedAsCancelled(connection, *errorInfo)) {
+        journal_.Write(GetFunctionDescLine(NumberOf(connection), name, 0, errorInfo->code));
+        return nullptr;
+    }
     const HandleEntry& entry =
         handles_.Checked(connection, HandleKind::Connection, "RfcGetFunctionDesc");
-    const std::string name = CheckedText(functionName, "RfcGetFunctionDesc: function name");
     const std::optional<RemoteFunction> function = FindRemoteFunction(name);
     if (!function) {
         InterfaceMismatch("RfcGetFunctionDesc: unknown function " + InQuotes(name));
@@ -100,6 +104,11 @@ NwRfcReturnCode NetWeaverSimulator::RfcInvoke(NwRfcConnectionHandle connection,
                                               NwRfcErrorInfo* errorInfo) {
     Lock lock(lock_);
     RequireAddress(errorInfo, "RfcInvoke: error info");
+    if (RefusedAsCancelled(connection, *errorInfo)) {
+        handles_.Checked(function, HandleKind::Function, "RfcInvoke");
+        journal_.Write(InvokeLine(NumberOf(connection), NumberOf(function), errorInfo->code));
+        return errorInfo->code;
+    }
     HandleEntry& link = handles_.Checked(connection, HandleKind::Connection, "RfcInvoke");
     HandleEntry& entry = handles_.Checked(function, HandleKind::Function, "RfcInvoke");
     const SapSystem& system = System(link.system);
@@ -117,6 +126,16 @@ NwRfcReturnCode NetWeaverSimulator::RfcInvoke(NwRfcConnectionHandle connection,
     }
     journal_.Write(InvokeLine(NumberOf(connection), NumberOf(function), errorInfo->code));
     return errorInfo->code;
+}
+
+bool NetWeaverSimulator::RefusedAsCancelled(const void* connection, NwRfcErrorInfo& info) {
+    if (!handles_.IsCancelledConnection(connection)) {
+        return false;
+    }
+    FillErrorInfo(info, SystemFailure(nullptr, kNwRfcInvalidHandle,
+                                      "connection " + std::to_string(NumberOf(connection)) +
+                                          " was cancelled"));
+    return true;
 }
 
 NwRfcReturnCode NetWeaverSimulator::RfcGetStructure(NwRfcDataContainer container,

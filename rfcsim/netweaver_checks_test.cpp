@@ -169,7 +169,7 @@ TEST(NetWeaverChecksTest, EverythingIsReleasedAtUnload) {
     });
 }
 
-TEST(NetWeaverChecksTest, CancelledConnectionsAreNotUsedAgain) {
+TEST(NetWeaverChecksTest, CancelledConnectionsAreNotClosedOrCancelledAgain) {
     ExpectEachToCrash({
         {"closed after the cancel",
          [](Logged& s) {
@@ -177,19 +177,6 @@ TEST(NetWeaverChecksTest, CancelledConnectionsAreNotUsedAgain) {
              s.t.Close(s.connection);
          },
          "RfcCloseConnection: connection 1 is cancelled"},
-        {"called after the cancel",
-         [](Logged& s) {
-             s.t.Cancel(s.connection);
-             s.SystemInfo();
-         },
-         "RfcGetFunctionDesc: connection 1 is cancelled"},
-        {"invoked after a cancelled invoke",
-         [](Logged& s) {
-             auto* function = s.SystemInfo();
-             s.t.Cancel(s.connection);
-             s.t.sim.RfcInvoke(s.connection, function, &s.t.error);
-         },
-         "RfcInvoke: connection 1 is cancelled"},
         {"cancelled twice",
          [](Logged& s) {
              s.t.Cancel(s.connection);

@@ -86,6 +86,15 @@ HandleEntry& HandleRegistry::CheckedWhileBusy(const void* handle, HandleKind kin
     return entry;
 }
 
+bool HandleRegistry::IsCancelledConnection(const void* handle) const {
+    const std::uintptr_t number = NumberOf(handle);
+    if (number == 0 || number > entries_.size()) {
+        return false;
+    }
+    const HandleEntry& entry = entries_[number - 1];
+    return entry.kind == HandleKind::Connection && entry.cancelled;
+}
+
 void HandleRegistry::Release(HandleEntry& entry) {
     if (entry.released) {
         return;

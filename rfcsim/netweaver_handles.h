@@ -51,6 +51,9 @@ class HandleRegistry {
     // thread exactly then.
     HandleEntry& CheckedWhileBusy(const void* handle, HandleKind kind, std::string_view operation);
 
+    // True for a connection that RfcCancel closed.
+    bool IsCancelledConnection(const void* handle) const;
+
     // Closes a connection or destroys a function; a released one stays released.
     void Release(HandleEntry& entry);
 

@@ -91,6 +91,10 @@ class NetWeaverSimulator {
     // Every connection closed or cancelled and every function destroyed; an interface
     // mismatch that names the occasion otherwise.
     void CheckAllReleased(std::string_view occasion);
+    // A remote call may start just after another thread cancelled its connection: SAP's
+    // library refuses it then as an invalid handle, and so does rfcsimnw. Closing or cancelling
+    // a cancelled connection stays a mismatch, as the caller decides those itself.
+    bool RefusedAsCancelled(const void* connection, NwRfcErrorInfo& info);
     // Traces the failure and fills the error info with it.
     void Fail(const SapSystem* system, const NetWeaverFailure& failure, NwRfcErrorInfo& info);
     // The container must be a function of the one expected that holds an answer.

@@ -156,5 +156,26 @@ TEST(NetWeaverThreadsTest, CancelOfAnIdleConnectionClosesIt) {
     EXPECT_TRUE(t.sim.CheckAllReleasedAtUnload());
 }
 
+// A cancel from another thread can come just before the owner's next call starts: that call
+// is refused as SAP's library refuses an invalid handle, and the connection stays cancelled.
+TEST(NetWeaverThreadsTest, CallAfterTheCancelIsRefusedAsAnInvalidHandle) {
+    NetWeaverSession t;
+    t.Start();
+    NwRfcConnectionHandle connection = t.Open();
+    NwRfcFunctionHandle function = t.Function(connection, "RFC_SYSTEM_INFO");
+    EXPECT_EQ(t.Cancel(connection), kNwRfcOk);
+    EXPECT_EQ(t.sim.RfcInvoke(connection, function, &t.error), kNwRfcInvalidHandle);
+    EXPECT_EQ(t.Function(connection, "S_DB_EXCLUSIVE_LOCK_WAITERS"), nullptr);
+    EXPECT_EQ(t.error.code, kNwRfcInvalidHandle);
+    EXPECT_EQ(t.Destroy(function), kNwRfcOk);
+    const std::vector<std::string> journal = t.Journal();
+    EXPECT_EQ(std::vector<std::string>(journal.end() - 3, journal.end()),
+              (std::vector<std::string>{
+                  "RfcInvoke 1 3 -> 13",
+                  "RfcGetFunctionDesc 1 \"S_DB_EXCLUSIVE_LOCK_WAITERS\" -> 0 code=13",
+                  "RfcDestroyFunction 3 -> 0"}));
+    EXPECT_TRUE(t.sim.CheckAllReleasedAtUnload());
+}
+
 }  // namespace
 }  // namespace trevalunda::rfcsim
