@@ -353,6 +353,7 @@ ToolExit RunDiagnose(const std::vector<std::string>& arguments, ToolServices& se
     });
     SensorRun run(std::move(sensor), sensorArguments);
     const ExitCode code = run.Execute();
+    watch.FinishStep();  // the run has ended: its last step too
     return FinishReport(report, watch, files, captured.Text(), static_cast<int>(code));
 }
 

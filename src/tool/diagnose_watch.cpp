@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/output_sink.h"
+
 namespace trevalunda::tool {
 namespace {
 
@@ -10,61 +12,79 @@ namespace {
 // failed step it asks the library for its words about the failure, before the run asks
 // anything else; after a failure inside the library it asks nothing, so that the library's own
 // report comes first.
+//
+// The run's deadline may answer, and finish the report, while a step is under way: the watch
+// changes only under the output's hold, which the deadline's answer holds throughout. A step's
+// outcome counts as finished once the run has gone on to its next step or closes the
+// connection, so that the report never shows the outcome of a step that the deadline's answer
+// names as unanswered.
 class WatchedRfcClient final : public RfcClient {
   public:
-    WatchedRfcClient(std::unique_ptr<RfcClient> client, RfcWatch& watch)
-        : client_(std::move(client)), watch_(watch) {
+    WatchedRfcClient(std::unique_ptr<RfcClient> client, RfcWatch& watch, platform::OutputSink& out)
+        : client_(std::move(client)), watch_(watch), out_(out) {
         SetLibraryName(client_->LibraryName());
     }
 
   private:
+    // Runs the step with its name noted.
     template <typename Call>
     auto Step(std::string_view name, Call call) {
-        watch_.stepUnderWay = name;
+        Begin(name);
         auto outcome = call();
+        const platform::OutputHold hold = out_.Hold();
         watch_.stepUnderWay.clear();
         if (!outcome.ok()) {
             watch_.libraryError = outcome.fatal().message;
         }
         return outcome;
     }
+    // The step before has finished; the next one begins.
+    void Begin(std::string_view name) {
+        const platform::OutputHold hold = out_.Hold();
+        watch_.FinishStep();
+        watch_.stepUnderWay = name;
+    }
+    // The outcome of a step with the library's words when it failed, asked at once, before the
+    // run goes on; both land in the watch once the step has finished.
+    template <typename Outcome>
+    void Noted(const Result<Outcome>& outcome, std::optional<Outcome> RfcWatch::*slot,
+               bool failed) {
+        if (!outcome.ok()) {
+            return;
+        }
+        std::string words = failed ? client_->DescribeLastFailure() : "";
+        const platform::OutputHold hold = out_.Hold();
+        watch_.finishing = [&watch = watch_, value = outcome.value(), slot, failed,
+                            words = std::move(words)] {
+            watch.*slot = value;
+            if (failed) {
+                watch.failureDescription = words;
+            }
+        };
+    }
 
   public:
     Result<LogonOutcome> LogOn(const LogonData& system) override {
         Result<LogonOutcome> logon = Step("logon", [&] { return client_->LogOn(system); });
-        if (logon.ok()) {
-            watch_.logon = logon.value();
-            if (!logon.value().opened) {
-                watch_.failureDescription = client_->DescribeLastFailure();
-            }
-        }
+        Noted(logon, &RfcWatch::logon, logon.ok() && !logon.value().opened);
         return logon;
     }
     Result<IdentityOutcome> AskIdentity() override {
         Result<IdentityOutcome> identity =
             Step("RFC_SYSTEM_INFO", [&] { return client_->AskIdentity(); });
-        if (identity.ok()) {
-            watch_.identity = identity.value();
-            if (identity.value().code != kRfcOk) {
-                watch_.failureDescription = client_->DescribeLastFailure();
-            }
-        }
+        Noted(identity, &RfcWatch::identity, identity.ok() && identity.value().code != kRfcOk);
         return identity;
     }
     Result<LockWaitersOutcome> CountLockWaiters() override {
         Result<LockWaitersOutcome> locks =
             Step("S_DB_EXCLUSIVE_LOCK_WAITERS", [&] { return client_->CountLockWaiters(); });
-        if (locks.ok()) {
-            watch_.locks = locks.value();
-            if (locks.value().code != kRfcOk) {
-                watch_.failureDescription = client_->DescribeLastFailure();
-            }
-        }
+        Noted(locks, &RfcWatch::locks, locks.ok() && locks.value().code != kRfcOk);
         return locks;
     }
     void Close() override {
-        watch_.stepUnderWay = "close";
+        Begin("close");
         client_->Close();
+        const platform::OutputHold hold = out_.Hold();
         watch_.stepUnderWay.clear();
     }
     std::string FailureFinding() override { return client_->FailureFinding(); }
@@ -77,9 +97,16 @@ class WatchedRfcClient final : public RfcClient {
   private:
     std::unique_ptr<RfcClient> client_;
     RfcWatch& watch_;
+    platform::OutputSink& out_;
 };
 
 }  // namespace
+
+void RfcWatch::FinishStep() {
+    if (finishing) {
+        std::exchange(finishing, nullptr)();
+    }
+}
 
 RfcClientFactory WatchRfcClients(RfcClientFactory clients, RfcWatch& watch) {
     return [clients = std::move(clients), &watch](
@@ -94,7 +121,7 @@ RfcClientFactory WatchRfcClients(RfcClientFactory clients, RfcWatch& watch) {
         watch.libraryName = opened.value()->LibraryName();
         watch.kind = opened.value()->Kind();
         return std::unique_ptr<RfcClient>(
-            std::make_unique<WatchedRfcClient>(std::move(opened.value()), watch));
+            std::make_unique<WatchedRfcClient>(std::move(opened.value()), watch, out));
     };
 }
 
@@ -145,8 +172,14 @@ bool WatchedFileSystem::IsReadableByOthers(const std::string& path) const {
     return files_.IsReadableByOthers(path);
 }
 
+std::vector<FileChange> WatchedFileSystem::Changes() const {
+    const std::lock_guard guard(lock_);
+    return changes_;
+}
+
 // A file is noted once, with its first change: a log appended line by line is one change.
 void WatchedFileSystem::Note(const std::string& path, std::string how) {
+    const std::lock_guard guard(lock_);
     const bool noted = std::any_of(changes_.begin(), changes_.end(),
                                    [&](const FileChange& change) { return change.path == path; });
     if (!noted) {

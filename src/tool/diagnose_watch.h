@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +30,9 @@ struct RfcWatch {
     std::optional<LockWaitersOutcome> locks;
     std::optional<std::string> libraryError;  // the operation that failed inside the library
     std::string failureDescription;           // the library's words about the failed step
+    // The last step's outcome, which goes into the fields above once the run has gone on.
+    std::function<void()> finishing;
+    void FinishStep();
 };
 
 // The run's factory of RFC clients, with every client it hands out watched.
@@ -44,7 +49,8 @@ class WatchedFileSystem final : public platform::FileSystem {
   public:
     explicit WatchedFileSystem(platform::FileSystem& files) : files_(files) {}
 
-    const std::vector<FileChange>& Changes() const { return changes_; }
+    // A copy: the run may change files while its deadline finishes the report.
+    std::vector<FileChange> Changes() const;
 
     platform::FileContent Read(const std::string& path) const override;
     bool CanOpenForReading(const std::string& path) const override;
@@ -60,6 +66,7 @@ class WatchedFileSystem final : public platform::FileSystem {
     void Note(const std::string& path, std::string how);
 
     platform::FileSystem& files_;
+    mutable std::mutex lock_;
     std::vector<FileChange> changes_;
 };
 
