@@ -31,6 +31,11 @@ if(TREVALUNDA_SANITIZE)
     target_link_options(trevalunda_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(TREVALUNDA_SANITIZE_THREADS)
+    target_compile_options(trevalunda_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(trevalunda_options INTERFACE -fsanitize=thread)
+endif()
+
 # The fuzz build: every library with libFuzzer's coverage and the sanitizers, so that the fuzz
 # targets find faults anywhere in the code they drive.
 if(TREVALUNDA_FUZZ_TARGETS)
@@ -45,7 +50,7 @@ endif()
 function(trevalunda_link_runtime_statically target)
     if(MINGW)
         target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
-    elseif(NOT TREVALUNDA_SANITIZE)
+    elseif(NOT TREVALUNDA_SANITIZE AND NOT TREVALUNDA_SANITIZE_THREADS)
         target_link_options(${target} PRIVATE
             $<$<CONFIG:Release,MinSizeRel,RelWithDebInfo>:-static-libgcc -static-libstdc++>)
     endif()
