@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "support/fake_file_system.h"
 #include "support/fake_rfc_client.h"
@@ -47,7 +48,12 @@ class SensorRunTest : public ::testing::Test {
                                  return Result<std::unique_ptr<RfcClient>>(
                                      std::make_unique<testing::FakeRfcClient>(landscape_));
                              },
-                             [](int) { ADD_FAILURE() << "the run's deadline passed"; }};
+                             [this](int code) {
+                                 if (!threadsMayStay_) {
+                                     ADD_FAILURE() << "the run's deadline passed";
+                                 }
+                                 endedWith_ = code;
+                             }};
         services.environment = [this](std::string_view name) -> std::optional<std::string> {
             lookedUp_.emplace_back(name);
             const auto found = environment_.find(std::string(name));
@@ -64,7 +70,57 @@ class SensorRunTest : public ::testing::Test {
     FakeLandscape landscape_;
     std::map<std::string, std::string> environment_;
     std::vector<std::string> lookedUp_;  // the variables the run asked for
+    // A run that gave up a system ends the process itself, without waiting for its thread.
+    bool threadsMayStay_ = false;
+    std::optional<int> endedWith_;
 };
+
+// The library serves threads: the systems of a multi-system run are served side by side.
+class SideBySideRunTest : public SensorRunTest {
+  protected:
+    SideBySideRunTest() { landscape_.sideBySide = true; }
+    ~SideBySideRunTest() override { testing::AwaitClientsGone(landscape_); }
+};
+
+TEST_F(SideBySideRunTest, SystemsAreWrittenInListingOrderWhateverOrderTheyEndIn) {
+    landscape_.systems["PRD"].answersAfter = "QAS";
+    EXPECT_EQ(Run({"GLOBAL", "LOCKS #"}), ExitCode::Success);
+    EXPECT_EQ(out_.Text(),
+              "* 12:00:00 SAP Trevalunda Vers 4.3 / 29.08.22\n"
+              "* 12:00:00  Item=No_of_Locks State=Executing\n" +
+                  kOpening + Channel("PRD", "5") +
+                  "\n* 12:00:00 PRD.P00, sapprd, PRD, 00, 100 State=Processed\n" +
+                  Channel("QAS", "0") +
+                  "\n* 12:00:00 QAS.P00, sapqas, QAS, 00, 100 State=Processed\n" +
+                  "\n<Text>(***) No_of_Locks: NoSystems=2, Processed=2, Failed=0 </Text>\n\n"
+                  "</Prtg>\n\n\n* 12:00:00 SAP Trevalunda now processed...\n");
+    EXPECT_EQ(landscape_.clientsOpened, 1) << "the run's own client, and one per thread";
+}
+
+TEST_F(SideBySideRunTest, SystemPastItsTimeLimitIsGivenUpAndTheRunGoesOn) {
+    threadsMayStay_ = true;
+    files_.Add(kSensorFolder + "trevalunda.ini", "SystemTimeout=1\n");
+    landscape_.systems["PRD"].hangsAt = "locks";
+    EXPECT_EQ(Run({"GLOBAL", "LOCKS ,SYSLOG"}), ExitCode::Success);
+    EXPECT_EQ(out_.Text(), kOpening + Channel("QAS", "0") +
+                               "\n<Text>(***) No_of_Locks: NoSystems=2, Processed=1, Failed=1 "
+                               "</Text>\n\n</Prtg>\n\n");
+    EXPECT_EQ(files_.Read("trevalunda.log").bytes,
+              "0 Error 1061: PRD did not answer within 1 s (S_DB_EXCLUSIVE_LOCK_WAITERS)... \n");
+}
+
+TEST_F(SideBySideRunTest, FatalFailureCancelsTheSystemsStillUnderWay) {
+    threadsMayStay_ = true;
+    files_.Add(kSensorFolder + "SAP Vantorix.Gbl",
+               "# GSNG: LOCKS     : PRD.P00#QAS.P00#\r\n"
+               "# GSNX: LOCKS     : Item=No_of_Locks,Sensor=\"SAP Trevalunda\",Alias\r\n");
+    landscape_.systems["PRD"].identity.databaseSystem = "DB6";
+    landscape_.systems["QAS"].hangsAt = "identity";
+    EXPECT_EQ(Run({"GLOBAL", "LOCKS"}), ExitCode::Fatal);
+    EXPECT_EQ(out_.Text(), kOpening +
+                               "<Error>1</Error>\n<Text>Error 1018: DataBase mismatch !</Text>\n"
+                               "</Prtg>\n");
+}
 
 TEST_F(SensorRunTest, MeasuresOneSystem) {
     files_.Add("Dev_Rfc.Trc", "old trace");

@@ -94,6 +94,22 @@ TEST_P(DeadlineTest, MultiSystemRunKeepsTheChannelsMeasured) {
     }
 }
 
+// A system's channel goes out before its connection is closed: a close that never ends loses
+// no value that was measured.
+TEST_P(DeadlineTest, MeasuredSystemKeepsItsChannelWhenItsCloseHangs) {
+    installation_.Landscape(SystemSection("PRD", "Hang=close\nHangSeconds=600", 3));
+    installation_.WriteInSensorFolder("SAP Vantorix.Gbl",
+                                      "# GSNG: LOCKS     : PRD.P00#\r\n"
+                                      "# GSNX: LOCKS     : Item=No_of_Locks," +
+                                          kOwnSensor + ",Alias\r\n");
+    const platform::ChildResult result = RunInTime({"GLOBAL", "LOCKS"});
+    EXPECT_EQ(result.output,
+              AsStandardOutput("\n<Prtg>\n\n" + Channel("PRD", "3") +
+                               "<Error>1</Error>\n<Text>Error 1060: The run did not end within 1 "
+                               "s...</Text>\n</Prtg>\n"));
+    EXPECT_EQ(result.exitCode, 2);
+}
+
 TEST_P(DeadlineTest, RunWithoutAHangIsUnchanged) {
     installation_.Landscape(SystemSection("PRD"));
     const std::string result =

@@ -1,5 +1,8 @@
-// One scan over the systems of a listing against both stand-in libraries: channels written as
-// each system is done, the summary, the listing errors and the failures that end the run early.
+// One scan over the systems of a listing against both stand-in libraries, the NetWeaver one
+// serving one system at a time and side by side: channels written in listing order as each
+// system is done, the summary, the listing errors and the failures that end the run early.
+// Every setup writes the same bytes; the first system answers slowest, so that side by side
+// the others are done before it.
 
 #include <gtest/gtest.h>
 
@@ -30,10 +33,13 @@ std::string GlobalListing(const std::string& systems, const std::string& paramet
            parameters + "\r\n";
 }
 
-class MultiSystemTest : public ::testing::TestWithParam<RfcKind> {
+// The first system's logon takes a while.
+const std::string kSlowLogon = "LogonMilliseconds=150\n";
+
+class MultiSystemTest : public ::testing::TestWithParam<MultiSystemSetup> {
   protected:
     MultiSystemTest() : installation_(GetParam()) {
-        installation_.Landscape(SystemSection("PRD", "", 3) + SystemSection("QAS", "", 0));
+        installation_.Landscape(SystemSection("PRD", kSlowLogon, 3) + SystemSection("QAS", "", 0));
         installation_.Profile("PRD.P00");
         installation_.Profile("QAS.P00", {.destination = "QAS", .hostname = "sapqas"});
     }
@@ -46,8 +52,8 @@ class MultiSystemTest : public ::testing::TestWithParam<RfcKind> {
     RfcInstallation installation_;
 };
 
-INSTANTIATE_TEST_SUITE_P(BothLibraries, MultiSystemTest,
-                         ::testing::Values(RfcKind::Classic, RfcKind::NetWeaver), KindName);
+INSTANTIATE_TEST_SUITE_P(EverySetup, MultiSystemTest, ::testing::ValuesIn(MultiSystemSetups()),
+                         SetupName);
 
 TEST_P(MultiSystemTest, ItemRunOverTheProfileListing) {
     installation_.Profile("PRD");
@@ -70,7 +76,7 @@ TEST_P(MultiSystemTest, GlobalRunOverTheSensorsListing) {
                                               Summary("No_of_Locks", 3, 2, 0)));
     EXPECT_EQ(result.exitCode, 0);
     const std::string journal = installation_.Journal();
-    if (GetParam() == RfcKind::Classic) {
+    if (GetParam().kind == RfcKind::Classic) {
         EXPECT_EQ(journal.find("RfcInstallStructure \"EXCLLCKWTS\""),
                   journal.rfind("RfcInstallStructure \"EXCLLCKWTS\""))
             << "installed once per process\n"
@@ -126,7 +132,7 @@ TEST_P(MultiSystemTest, OtherItemsWriteNoChannels) {
 }
 
 TEST_P(MultiSystemTest, FailedSystemsAreCountedAndTheRunGoesOn) {
-    installation_.Landscape(SystemSection("PRD", "Password=changed", 3) +
+    installation_.Landscape(SystemSection("PRD", kSlowLogon + "Password=changed", 3) +
                             SystemSection("QAS", "LockWaitersReceiveCode=2\nException=BUSY", 0) +
                             SystemSection("DEV", "", 4));
     installation_.Profile("DEV.P00", {.destination = "DEV", .hostname = "sapdev"});
@@ -145,8 +151,23 @@ TEST_P(MultiSystemTest, FailedSystemsAreCountedAndTheRunGoesOn) {
     EXPECT_EQ(result.exitCode, 0);
 }
 
+TEST_P(MultiSystemTest, RunLogTracesTheSystemsInListingOrder) {
+    installation_.Landscape(SystemSection("PRD", kSlowLogon, 3) +
+                            SystemSection("QAS", "Password=changed", 0) + SystemSection("DEV"));
+    installation_.Profile("DEV.P00", {.destination = "DEV", .hostname = "sapdev"});
+    Listing("PRD.P00#QAS.P00#DEV.P00#");
+    EXPECT_EQ(installation_.Run({"GLOBAL", "LOCKS ,SYSLOG"}).exitCode, 0);
+    const auto measured = [](const std::string& connection) {
+        const std::string call =
+            connection + " RfcCall called \n" + connection + " RfcReceive called \n";
+        return connection + " RfcOpen called \n" + call + call;
+    };
+    EXPECT_EQ(installation_.ReadWorking("trevalunda.log"),
+              measured("1") + "0 RfcOpen called \n" + measured("2"));
+}
+
 TEST_P(MultiSystemTest, LastFailureTextStaysOutOfTheSummary) {
-    installation_.Landscape(SystemSection("PRD", "", 3) +
+    installation_.Landscape(SystemSection("PRD", kSlowLogon, 3) +
                             SystemSection("QAS", "LockWaitersReceiveCode=1", 0));
     Listing("PRD.P00#QAS.P00#");
     EXPECT_EQ(installation_.Run({"GLOBAL", "LOCKS"}).output,
@@ -160,11 +181,11 @@ TEST_P(MultiSystemTest, LastFailureTextStaysOutOfTheSummary) {
 // a server and refuses the logon.
 TEST_P(MultiSystemTest, FaultyProfileIsStillMeasured) {
     installation_.Profile("QAS.P00", {.destination = "QAS", .hostname = "", .gwservice = ""});
-    installation_.Landscape(SystemSection("PRD", "", 3) +
+    installation_.Landscape(SystemSection("PRD", kSlowLogon, 3) +
                             "[QAS]\nDestination=QAS\nClient=100\nUser=MONITOR\nPassword=secret\n"
                             "DatabaseSystem=ORACLE\nHostName=hqas\nLockWaiters=1\n");
     Listing("PRD.P00#QAS.P00#");
-    const bool classic = GetParam() == RfcKind::Classic;
+    const bool classic = GetParam().kind == RfcKind::Classic;
     EXPECT_EQ(WithoutTimes(installation_.Run({"GLOBAL", "LOCKS %"}).output),
               AsStandardOutput("* hh:mm:ss SAP Trevalunda Vers 4.3 / 29.08.22\n"
                                "* hh:mm:ss  Item=No_of_Locks State=Executing\n" +
@@ -191,7 +212,8 @@ TEST_P(MultiSystemTest, FatalFailureCompletesTheOpenDocument) {
          "Error 1014: RFC-Failure raised ! - gateway &lt;down&gt;"},
     };
     for (const Case& c : cases) {
-        installation_.Landscape(SystemSection("PRD", "", 3) + SystemSection("QAS", c.faults, 0));
+        installation_.Landscape(SystemSection("PRD", kSlowLogon, 3) +
+                                SystemSection("QAS", c.faults, 0));
         Listing("PRD.P00#QAS.P00#PRD.P00#");
         const platform::ChildResult result = installation_.Run({"GLOBAL", "LOCKS"});
         EXPECT_EQ(result.output,
@@ -204,7 +226,7 @@ TEST_P(MultiSystemTest, FatalFailureCompletesTheOpenDocument) {
 
 TEST_P(MultiSystemTest, LineFormKeepsTheErrorDocumentAfterThePieces) {
     installation_.Settings("OutputMode=Kestrin\n");
-    installation_.Landscape(SystemSection("PRD", "", 3) +
+    installation_.Landscape(SystemSection("PRD", kSlowLogon, 3) +
                             SystemSection("QAS", "DatabaseSystem=DB6", 0));
     installation_.Write("Work/SAP Vantorix.Gbl",
                         GlobalListing("PRD.P00#QAS.P00#", "Item=No_of_Locks," + kOwnSensor));

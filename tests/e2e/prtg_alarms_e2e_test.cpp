@@ -37,7 +37,8 @@ const std::string kPrdText = "(PRD) Oracle-Locks: No_of_Locks=5 ";
 // folder of its mode, with the landscape in both.
 class PrtgAlarmsTest : public ::testing::Test {
   protected:
-    PrtgAlarmsTest() {
+    explicit PrtgAlarmsTest(const MultiSystemSetup& setup = {RfcKind::Classic, "", "Classic"})
+        : installation_(setup) {
         AddFile("PRD.P00", ProfileText());
         AddFile("QAS.P00", ProfileText({.destination = "QAS", .hostname = "sapqas"}));
         AddFile("DEV.P00", ProfileText({.destination = "DEV", .hostname = "sapdev"}));
@@ -75,6 +76,19 @@ class PrtgAlarmsTest : public ::testing::Test {
 
     RfcInstallation installation_;
 };
+
+// The channels of a multi-system run, in every setup of serving the systems; the first system
+// answers slowest.
+class PrtgAlarmsListingTest : public PrtgAlarmsTest,
+                              public ::testing::WithParamInterface<MultiSystemSetup> {
+  protected:
+    PrtgAlarmsListingTest() : PrtgAlarmsTest(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(EverySetup, PrtgAlarmsListingTest,
+                         ::testing::ValuesIn(MultiSystemSetups()), SetupName);
+
+const std::string kSlowLogon = "LogonMilliseconds=150\n";
 
 TEST_F(PrtgAlarmsTest, LockLimitsOfASingleSystemInEveryForm) {
     Landscape(SystemSection("PRD"));
@@ -138,8 +152,8 @@ TEST_F(PrtgAlarmsTest, LockLimitsOfASingleSystemInEveryForm) {
     }
 }
 
-TEST_F(PrtgAlarmsTest, LockLimitsOnEverySystemsChannelAndNowhereElse) {
-    Landscape(SystemSection("PRD", "", 3) + SystemSection("QAS", "", 0));
+TEST_P(PrtgAlarmsListingTest, LockLimitsOnEverySystemsChannelAndNowhereElse) {
+    Landscape(SystemSection("PRD", kSlowLogon, 3) + SystemSection("QAS", "", 0));
     Listing("PRD.P00#QAS.P00#");
     const std::string summary = "(***) No_of_Locks: NoSystems=2, Processed=2, Failed=0 ";
     struct Case {
@@ -175,8 +189,8 @@ TEST_F(PrtgAlarmsTest, LockLimitsOnEverySystemsChannelAndNowhereElse) {
 
 // PRD is measured; QAS's logon fails; DEV's lock-waiter call fails; XXX has no profile; TST's
 // profile is faulty, yet TST is measured: it has its value and counts as failed.
-TEST_F(PrtgAlarmsTest, SummaryChannelsCountTheSystemsWithoutAValue) {
-    Landscape(SystemSection("PRD", "", 3) + SystemSection("QAS", "Password=changed", 0) +
+TEST_P(PrtgAlarmsListingTest, SummaryChannelsCountTheSystemsWithoutAValue) {
+    Landscape(SystemSection("PRD", kSlowLogon, 3) + SystemSection("QAS", "Password=changed", 0) +
               SystemSection("DEV", "LockWaitersReceiveCode=1", 2) + SystemSection("TST", "", 1));
     const std::string summary = "(***) No_of_Locks: NoSystems=5, Processed=1, Failed=3 ";
     struct Case {
@@ -221,7 +235,7 @@ TEST_F(PrtgAlarmsTest, SummaryChannelsCountTheSystemsWithoutAValue) {
 
 // The message form writes ten channels at most: the summary channels are counted on after the
 // systems' and dropped beyond the tenth like any other.
-TEST_F(PrtgAlarmsTest, MessageFormStopsAtTenChannels) {
+TEST_P(PrtgAlarmsListingTest, MessageFormStopsAtTenChannels) {
     Landscape(SystemSection("PRD", "", 3));
     std::string systems;
     std::string channels;
@@ -239,7 +253,7 @@ TEST_F(PrtgAlarmsTest, MessageFormStopsAtTenChannels) {
     EXPECT_EQ(result.exitCode, 0);
 }
 
-TEST_F(PrtgAlarmsTest, OtherItemsGetNoSummaryChannels) {
+TEST_P(PrtgAlarmsListingTest, OtherItemsGetNoSummaryChannels) {
     Landscape(SystemSection("PRD", "", 3));
     Listing("PRD.P00#XXX.P00#", "Item=Other");
     EXPECT_EQ(Scan("SummaryChannels=Yes\nLockError=1\n", {"GLOBAL", "LOCKS"}).output,
@@ -264,6 +278,11 @@ TEST_F(PrtgAlarmsTest, SettingsThatAreRefused) {
         {"SummaryChannels=", "Error 1046: Invalid SummaryChannels "},
         {"Credentials=Prtg", "Error 1048: Invalid Credentials Prtg"},
         {"CREDENTIALS=windows", "Error 1048: Invalid Credentials windows"},
+        {"Parallel=0", "Error 1049: Invalid Parallel 0"},
+        {"parallel=65", "Error 1049: Invalid Parallel 65"},
+        {"Parallel=all", "Error 1049: Invalid Parallel all"},
+        {"SystemTimeout=-1", "Error 1052: Invalid SystemTimeout -1"},
+        {"SystemTimeout=20s", "Error 1052: Invalid SystemTimeout 20s"},
     };
     for (const Case& c : cases) {
         const platform::ChildResult result = Scan(c.line + "\n", {"PRD"});

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <utility>
 
 namespace trevalunda::testing {
 
@@ -26,7 +27,22 @@ std::string KindName(const ::testing::TestParamInfo<RfcKind>& info) {
     return info.param == RfcKind::Classic ? "Classic" : "NetWeaver";
 }
 
-RfcInstallation::RfcInstallation(RfcKind kind) : kind_(kind) {
+std::vector<MultiSystemSetup> MultiSystemSetups() {
+    return {{RfcKind::Classic, "", "Classic"},
+            {RfcKind::NetWeaver, "Parallel=1\n", "NetWeaverOneByOne"},
+            {RfcKind::NetWeaver, "", "NetWeaverSideBySide"}};
+}
+
+void PrintTo(const MultiSystemSetup& setup, std::ostream* out) {
+    *out << setup.name;
+}
+
+std::string SetupName(const ::testing::TestParamInfo<MultiSystemSetup>& info) {
+    return info.param.name;
+}
+
+RfcInstallation::RfcInstallation(RfcKind kind, std::string standingSettings)
+    : kind_(kind), standingSettings_(std::move(standingSettings)) {
     for (const std::string& file : StandInFiles(kind)) {
         fs::copy_file(BuildFolder() / file, CustomSensorFolder() / file,
                       fs::copy_options::overwrite_existing);
@@ -35,7 +51,8 @@ RfcInstallation::RfcInstallation(RfcKind kind) : kind_(kind) {
 }
 
 void RfcInstallation::Settings(const std::string& extraLines) {
-    WriteInSensorFolder("trevalunda.ini", "RfcLibrary=" + StandInFile(kind_) + "\n" + extraLines);
+    WriteInSensorFolder("trevalunda.ini",
+                        "RfcLibrary=" + StandInFile(kind_) + "\n" + standingSettings_ + extraLines);
 }
 
 void RfcInstallation::Landscape(const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,15 +22,31 @@ std::vector<std::string> StandInFiles(RfcKind kind);
 // For the names of parameterized tests.
 std::string KindName(const ::testing::TestParamInfo<RfcKind>& info);
 
+// How the tests of multi-system runs serve their systems: the classic library one after
+// another, and the NetWeaver library one at a time (Parallel=1) and side by side (the
+// default). Every setup must write the same bytes.
+struct MultiSystemSetup {
+    RfcKind kind;
+    std::string settings;  // lines that every settings file of the test holds
+    std::string name;
+};
+std::vector<MultiSystemSetup> MultiSystemSetups();
+// Shown by its name in the test's messages.
+void PrintTo(const MultiSystemSetup& setup, std::ostream* out);
+std::string SetupName(const ::testing::TestParamInfo<MultiSystemSetup>& info);
+
 // An installation whose settings name a stand-in RFC library, with its landscape in the
 // working folder.
 class RfcInstallation : public Installation {
   public:
-    explicit RfcInstallation(RfcKind kind = RfcKind::Classic);
+    explicit RfcInstallation(RfcKind kind = RfcKind::Classic, std::string standingSettings = "");
+    explicit RfcInstallation(const MultiSystemSetup& setup)
+        : RfcInstallation(setup.kind, setup.settings) {}
 
     RfcKind Kind() const { return kind_; }
 
-    // The installation's settings file, naming rfcsim and any further lines.
+    // The installation's settings file, naming rfcsim, the standing settings and any further
+    // lines.
     void Settings(const std::string& extraLines);
     void Landscape(const std::string& text);
     void Profile(const std::string& fileName, const ProfileValues& values = {});
@@ -40,6 +57,7 @@ class RfcInstallation : public Installation {
 
   private:
     RfcKind kind_;
+    std::string standingSettings_;
 };
 
 // A landscape section for a system reachable with the default test profile's data.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,11 +20,20 @@ struct FakeSystem {
     IdentityOutcome identity{kRfcOk, "", "ORACLE", "hsys"};
     LockWaitersOutcome locks{kRfcOk, "", 5};
     std::string libraryErrorAt;  // "identity" or "locks": that step fails inside the library
+    // Side by side: the step ("logon", "identity" or "locks") waits until the client is
+    // cancelled; and the system counts its lock waiters only after the system named here has.
+    std::string hangsAt;
+    std::string answersAfter;
 };
 
 // What the systems answer and what the client was asked, shared by every client the factory
-// hands out.
+// hands out, and by the clients of further threads when the landscape serves them.
 struct FakeLandscape {
+    std::mutex lock;  // the clients of several threads record under it
+    std::condition_variable progress;
+    std::set<std::string> counted;  // the destinations whose lock waiters were counted
+    int clientsAlive = 0;
+    bool sideBySide = false;                    // clients for further threads
     std::map<std::string, FakeSystem> systems;  // by destination
     std::vector<std::string> calls;
     std::vector<LogonData> logons;  // what each logon was given
@@ -34,57 +46,116 @@ struct FakeLandscape {
 // An RFC client over a landscape in memory, for tests of the runs without a library.
 class FakeRfcClient final : public RfcClient {
   public:
-    explicit FakeRfcClient(FakeLandscape& landscape) : landscape_(landscape) {}
+    explicit FakeRfcClient(FakeLandscape& landscape) : landscape_(landscape) {
+        const std::lock_guard guard(landscape_.lock);
+        ++landscape_.clientsAlive;
+    }
+    ~FakeRfcClient() override {
+        const std::lock_guard guard(landscape_.lock);
+        --landscape_.clientsAlive;
+        landscape_.progress.notify_all();
+    }
+    FakeRfcClient(const FakeRfcClient&) = delete;
+    FakeRfcClient& operator=(const FakeRfcClient&) = delete;
 
     Result<LogonOutcome> LogOn(const LogonData& system) override {
-        landscape_.calls.push_back("LogOn " + system.destination + " " + system.host);
-        landscape_.logons.push_back(system);
+        Record("LogOn " + system.destination + " " + system.host);
         const auto found = landscape_.systems.find(system.destination);
-        if (found == landscape_.systems.end() || !found->second.reachable) {
+        {
+            const std::lock_guard guard(landscape_.lock);
+            landscape_.logons.push_back(system);
+        }
+        if (found == landscape_.systems.end() || !found->second.reachable ||
+            HangsAt(found->second, "logon")) {
             return LogonOutcome{false, found == landscape_.systems.end()
                                            ? std::string()
                                            : found->second.logonReason};
         }
         current_ = &found->second;
+        destination_ = system.destination;
         return LogonOutcome{true, {}};
     }
     Result<IdentityOutcome> AskIdentity() override {
-        landscape_.calls.push_back("AskIdentity");
+        Record("AskIdentity");
         if (current_->libraryErrorAt == "identity") {
             return Fatal::LibraryError("RfcCall RFC_SYSTEM_INFO");
+        }
+        if (HangsAt(*current_, "identity")) {
+            return IdentityOutcome{7, "Error 1015: Other Failure raised !", "", ""};
         }
         return current_->identity;
     }
     Result<LockWaitersOutcome> CountLockWaiters() override {
-        landscape_.calls.push_back("CountLockWaiters");
+        Record("CountLockWaiters");
         if (current_->libraryErrorAt == "locks") {
             return Fatal::LibraryError("ItCreate EXCLUSIVE_LOCK_WAITERS");
         }
+        if (HangsAt(*current_, "locks")) {
+            return LockWaitersOutcome{7, "Error 1015: Other Failure raised !", 0};
+        }
+        std::unique_lock guard(landscape_.lock);
+        landscape_.progress.wait(guard, [&] {
+            return current_->answersAfter.empty() ||
+                   landscape_.counted.count(current_->answersAfter) > 0;
+        });
+        landscape_.counted.insert(destination_);
+        landscape_.progress.notify_all();
         return current_->locks;
     }
     void Close() override {
         if (current_ != nullptr) {
-            landscape_.calls.push_back("Close");
+            Record("Close");
             current_ = nullptr;
         }
     }
+    std::unique_ptr<RfcClient> ClientForAnotherThread(RunLog& /*log*/) override {
+        return landscape_.sideBySide ? std::make_unique<FakeRfcClient>(landscape_) : nullptr;
+    }
+    void Cancel() override {
+        const std::lock_guard guard(landscape_.lock);
+        cancelled_ = true;
+        landscape_.progress.notify_all();
+    }
     std::string FailureFinding() override {
-        landscape_.calls.push_back("FailureFinding");
+        Record("FailureFinding");
         return landscape_.finding;
     }
     void PrintErrorReport(platform::OutputSink& out, std::string_view operation) override {
-        landscape_.calls.push_back("PrintErrorReport");
+        Record("PrintErrorReport");
         out.Write("RFC error\noperation/code  : " + std::string(operation) + "\n");
     }
     RfcLibraryKind Kind() const override { return landscape_.kind; }
     std::string DescribeLastFailure() override {
-        landscape_.calls.push_back("DescribeLastFailure");
+        Record("DescribeLastFailure");
         return landscape_.failureDescription;
     }
 
   private:
+    void Record(std::string name) {
+        const std::lock_guard guard(landscape_.lock);
+        landscape_.calls.push_back(std::move(name));
+    }
+    // Waits while the system hangs at the step, until the client is cancelled; true then.
+    bool HangsAt(const FakeSystem& system, std::string_view step) {
+        if (system.hangsAt != step) {
+            return false;
+        }
+        std::unique_lock guard(landscape_.lock);
+        landscape_.progress.wait(guard, [&] { return cancelled_; });
+        return true;
+    }
+
     FakeLandscape& landscape_;
     const FakeSystem* current_ = nullptr;
+    std::string destination_;
+    bool cancelled_ = false;  // under the landscape's lock
 };
+
+// Waits until every client is gone, those of the threads that a run left behind too: then
+// nothing uses the landscape any more.
+inline void AwaitClientsGone(FakeLandscape& landscape) {
+    std::unique_lock guard(landscape.lock);
+    landscape.progress.wait(guard, [&] { return landscape.clientsAlive == 0; });
+}
 
 }  // namespace trevalunda::testing
