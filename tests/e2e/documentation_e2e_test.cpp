@@ -28,9 +28,7 @@ struct DocumentedExample {
     std::string output;
 };
 
-fs::path DocumentationCopy() {
-    return BuildFolder() / "documentation";
-}
+fs::path DocumentationCopy() { return BuildFolder() / "documentation"; }
 
 // Splits a command at blanks; double quotes group words with blanks.
 std::vector<std::string> SplitCommand(const std::string& command) {
@@ -124,8 +122,8 @@ platform::ChildResult RunExample(const DocumentedExample& example) {
     installation.Settings(settings);
     // The profiles are installed as an administrator keeps them: readable by their owner only.
     // Front-end modes read them from the working folder.
-    const fs::path folder =
-        frontEndMode ? installation.WorkingFolder() : installation.CustomSensorFolder();
+    const fs::path folder = frontEndMode ? installation.WorkingFolder()
+                                         : installation.CustomSensorFolder();
     for (const auto& entry : fs::directory_iterator(examples / "installation")) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::ostringstream bytes;
