@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trevalunda::platform {
 
@@ -20,6 +21,12 @@ struct FileContent {
 
 enum class WriteStatus { Written, Exists, Failed };
 
+// Whether a file was written, and why not in a few words ("the disk is full").
+struct WriteResult {
+    bool done = false;
+    std::string failure;
+};
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -29,11 +36,16 @@ class FileSystem {
     virtual FileContent Read(const std::string& path) const = 0;
     // True when the file exists and could be opened for reading now.
     virtual bool CanOpenForReading(const std::string& path) const = 0;
-    // Writes a new file with the given bytes in place of whatever file or link had the name
-    // (a link is removed, never written through); false when the name stays taken (a folder).
-    virtual bool Replace(const std::string& path, std::string_view bytes) = 0;
-    // Copies a file byte for byte to a new file in place of the target, as Replace does.
-    virtual bool Copy(const std::string& from, const std::string& to) = 0;
+    // Writes a new file with the given bytes in place of whatever file or link had the name:
+    // written beside and then renamed over it, so that a reader sees the old file or the new
+    // one whole, never a part, and a link there is replaced, never written through. When it
+    // fails (a full disk, a read-only folder, a folder of that name) nothing of the new file is
+    // left and the name keeps what it had.
+    virtual WriteResult Replace(const std::string& path, std::string_view bytes) = 0;
+    // The names of the regular files in the folder (empty: the working folder) that begin with
+    // the prefix, compared as the file system compares names, in byte order.
+    virtual std::vector<std::string> FileNamesStartingWith(const std::string& folder,
+                                                           std::string_view prefix) const = 0;
     // Appends bytes to a file, creating it when missing; the bytes are on disk on return.
     // Refused (false) when the name is a link, or the file has further names (hard links),
     // so that an append never reaches a file of another name.

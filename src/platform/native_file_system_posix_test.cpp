@@ -53,13 +53,9 @@ class NativeFileSystemPosixTest : public ::testing::Test {
     std::unique_ptr<FileSystem> files_ = MakeNativeFileSystem();
 };
 
-TEST_F(NativeFileSystemPosixTest, ReplaceCopyAndPrivateWritesNeverWriteThroughTheName) {
-    folder_.Write("source", "[PRD]\n");
+TEST_F(NativeFileSystemPosixTest, ReplaceAndPrivateWritesNeverWriteThroughTheName) {
     const std::function<bool(FileSystem&, const std::string&)> writes[] = {
-        [](FileSystem& f, const std::string& to) { return f.Replace(to, "[PRD]\n"); },
-        [this](FileSystem& f, const std::string& to) {
-            return f.Copy((folder_.Path() / "source").string(), to);
-        },
+        [](FileSystem& f, const std::string& to) { return f.Replace(to, "[PRD]\n").done; },
         // The profile tool's replacing of a profile that holds a stored password.
         [](FileSystem& f, const std::string& to) {
             return f.WritePrivate(to, "[PRD]\n", true) == WriteStatus::Written;
@@ -93,8 +89,25 @@ TEST_F(NativeFileSystemPosixTest, PipeInPlaceOfAFileIsNoFile) {
     ASSERT_EQ(::mkfifo(Target().c_str(), 0600), 0);
     EXPECT_EQ(files_->Read(Target().string()).status, ReadStatus::NotAFile);
     EXPECT_FALSE(files_->Append(Target().string(), "x"));
-    EXPECT_TRUE(files_->Replace(Target().string(), "new"));
+    EXPECT_TRUE(files_->Replace(Target().string(), "new").done);
     EXPECT_EQ(folder_.Read("target"), "new");
+}
+
+// A folder that cannot be written: the reason is named, and nothing of the new file stays.
+TEST_F(NativeFileSystemPosixTest, ReplaceInAReadOnlyFolderNamesTheReason) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    }
+    const fs::path locked = folder_.Path() / "locked";
+    fs::create_directory(locked);
+    folder_.Write("locked/target", "old");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const WriteResult written = files_->Replace((locked / "target").string(), "new");
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_FALSE(written.done);
+    EXPECT_EQ(written.failure, "access is denied");
+    EXPECT_EQ(folder_.Read("locked/target"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -39,21 +39,31 @@ TEST_F(NativeFileSystemTest, ReadTellsFilesFromFoldersAndMissingNames) {
     }
 }
 
-TEST_F(NativeFileSystemTest, ReplaceAndCopyPutANewFileInPlace) {
-    folder_.Write("source", "new content");
+TEST_F(NativeFileSystemTest, ReplacePutsANewFileInPlaceAndLeavesNothingBeside) {
     folder_.Write("old", "old content that is longer");
-    EXPECT_TRUE(files_->Replace(PathOf("old"), "replaced"));
+    EXPECT_TRUE(files_->Replace(PathOf("old"), "replaced").done);
     EXPECT_EQ(folder_.Read("old"), "replaced");
-    EXPECT_TRUE(files_->Copy(PathOf("source"), PathOf("old")));
-    EXPECT_EQ(folder_.Read("old"), "new content");
-    EXPECT_TRUE(files_->Copy(PathOf("source"), PathOf("fresh")));
+    EXPECT_TRUE(files_->Replace(PathOf("fresh"), "new content").done);
     EXPECT_EQ(folder_.Read("fresh"), "new content");
 
-    EXPECT_FALSE(files_->Copy(PathOf("missing"), PathOf("old"))) << "missing source";
-    EXPECT_EQ(folder_.Read("old"), "new content") << "missing source";
     fs::create_directory(folder_.Path() / "folder");
-    EXPECT_FALSE(files_->Copy(PathOf("source"), PathOf("folder"))) << "folder as target";
+    const WriteResult written = files_->Replace(PathOf("folder"), "new content");
+    EXPECT_FALSE(written.done) << "folder as target";
+    EXPECT_EQ(written.failure, "a folder has its name");
     EXPECT_TRUE(fs::is_directory(folder_.Path() / "folder")) << "folder as target";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()), 3)
+        << "only old, fresh and the folder";
+}
+
+TEST_F(NativeFileSystemTest, FileNamesWithAPrefixInNameOrder) {
+    for (const char* name : {"SapRfc.QAS", "SapRfc.PRD", "SapRfcX", "other"}) {
+        folder_.Write(name, "x");
+    }
+    fs::create_directory(folder_.Path() / "SapRfc.DIR");
+    const std::string folder = (folder_.Path() / "").string();
+    EXPECT_EQ(files_->FileNamesStartingWith(folder, "SapRfc."),
+              (std::vector<std::string>{"SapRfc.PRD", "SapRfc.QAS"}));
+    EXPECT_TRUE(files_->FileNamesStartingWith(folder, "none").empty());
 }
 
 TEST_F(NativeFileSystemTest, AppendCreatesAndAddsAtTheEnd) {

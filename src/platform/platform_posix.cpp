@@ -12,10 +12,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <vector>
@@ -141,16 +143,53 @@ FileContent ReadNativeFile(const std::string& native) {
     }
 }
 
-// Whatever has the name (a file, a link) is removed first, and the new file is created where
-// nothing may exist any more: a link put there meanwhile makes the write fail, never lets it
-// reach another file.
-bool ReplaceNativeFile(const std::string& native, std::string_view bytes) {
-    if (::unlink(native.c_str()) != 0 && errno != ENOENT) {
-        return false;
+// Why a write failed, in a few words.
+std::string WriteFailureInWords(int error, const std::string& native) {
+    struct stat info {};
+    if (::lstat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        return "a folder has its name";
     }
-    FileDescriptor file(native, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-    const bool written = file.IsOpen() && WriteAll(file.Get(), bytes);
-    return file.Close() && written;
+    switch (error) {
+        case ENOSPC:
+            return "the disk is full";
+        case EDQUOT:
+            return "the disk quota is used up";
+        case EACCES:
+        case EPERM:
+            return "access is denied";
+        case EROFS:
+            return "the file system is read-only";
+        default:
+            return std::strerror(error);
+    }
+}
+
+// The new file is created beside the target by this call alone (a link there makes it fail)
+// and renamed over the target, which replaces whatever had the name, a link included, in one
+// step: a reader sees the old file or the new one whole.
+WriteResult ReplaceNativeFile(const std::string& native, std::string_view bytes) {
+    static std::atomic<unsigned> written{0};
+    const std::string beside =
+        native + "." + std::to_string(::getpid()) + "-" + std::to_string(written++) + ".new";
+    FileDescriptor file(beside, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (!file.IsOpen()) {
+        return {false, WriteFailureInWords(errno, native)};
+    }
+    bool done = WriteAll(file.Get(), bytes);
+    int error = errno;
+    if (!file.Close() && done) {
+        done = false;
+        error = errno;
+    }
+    if (done && ::rename(beside.c_str(), native.c_str()) != 0) {
+        done = false;
+        error = errno;
+    }
+    if (!done) {
+        ::unlink(beside.c_str());
+        return {false, WriteFailureInWords(error, native)};
+    }
+    return {true, {}};
 }
 
 class PosixFileSystem final : public FileSystem {
@@ -164,13 +203,25 @@ class PosixFileSystem final : public FileSystem {
         return IsRegularFile(native) && ::access(native.c_str(), R_OK) == 0;
     }
 
-    bool Replace(const std::string& path, std::string_view bytes) override {
+    WriteResult Replace(const std::string& path, std::string_view bytes) override {
         return ReplaceNativeFile(NativePath(path), bytes);
     }
 
-    bool Copy(const std::string& from, const std::string& to) override {
-        const FileContent source = Read(from);
-        return source.status == ReadStatus::Ok && Replace(to, source.bytes);
+    std::vector<std::string> FileNamesStartingWith(const std::string& folder,
+                                                   std::string_view prefix) const override {
+        std::vector<std::string> names;
+        std::error_code failed;
+        const std::string native = folder.empty() ? "." : NativePath(folder);
+        std::filesystem::directory_iterator entry(native, failed);
+        for (; !failed && entry != std::filesystem::directory_iterator(); entry.increment(failed)) {
+            const std::string name = entry->path().filename().string();
+            std::error_code unknown;
+            if (name.starts_with(prefix) && entry->is_regular_file(unknown)) {
+                names.push_back(name);
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     bool Append(const std::string& path, std::string_view bytes) override {

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/text.h"
 #include "platform/file_system.h"
 #include "platform/library_image.h"
 #include "platform/process.h"
@@ -98,6 +100,16 @@ FileContent ReadWholeFile(const std::string& path) {
     return {ReadStatus::Ok, std::move(bytes)};
 }
 
+// Removes a link (any reparse point) that has the name; a plain file stays.
+bool RemoveLink(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        return true;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? ::RemoveDirectoryA(path.c_str()) != 0
+                                                        : ::DeleteFileA(path.c_str()) != 0;
+}
+
 // Removes whatever has the name (a file, a link: any reparse point), so that a file created
 // afterwards where nothing may exist any more is never another file reached through a link.
 bool RemoveWhateverHasTheName(const std::string& path) {
@@ -111,14 +123,95 @@ bool RemoveWhateverHasTheName(const std::string& path) {
                   : ::DeleteFileA(path.c_str()) != 0;
 }
 
-bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
-    if (!RemoveWhateverHasTheName(path)) {
-        return false;
+std::string SystemMessage(DWORD error) {
+    char* text = nullptr;
+    const DWORD length = ::FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+    std::string message = length != 0 && text != nullptr ? std::string(text, length)
+                                                         : "error " + std::to_string(error);
+    ::LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' ' || message.back() == '.')) {
+        message.pop_back();
     }
-    Handle file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    return message;
+}
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
+// Why a write failed, in a few words.
+std::string WriteFailureInWords(DWORD error, const std::string& path) {
+    if (IsFolder(path)) {
+        return "a folder has its name";
+    }
+    switch (error) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return "the disk is full";
+        case ERROR_ACCESS_DENIED:
+            return "access is denied";
+        case ERROR_WRITE_PROTECT:
+            return "the disk is write-protected";
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return "another program holds it open";
+        default:
+            return SystemMessage(error);
+    }
+}
+
+// Renames the new file over the target. A program that reads the target (the RFC library of
+// a scan beside this one) keeps it from being replaced for a moment: the rename is tried
+// again for up to a second.
+bool MoveOver(const std::string& from, const std::string& to, DWORD& error) {
+    constexpr int kAttempts = 50;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
+            return true;
+        }
+        error = ::GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) {
+            return false;
+        }
+        ::Sleep(20);
+    }
+    return false;
+}
+
+// The new file is created beside the target by this call alone and renamed over the target:
+// a reader sees the old file or the new one whole. A link in the target's place is removed
+// first, never written through.
+WriteResult ReplaceWholeFile(const std::string& path, std::string_view bytes) {
+    if (IsFolder(path) || !RemoveLink(path)) {
+        return {false, WriteFailureInWords(::GetLastError(), path)};
+    }
+    static std::atomic<unsigned> written{0};
+    const std::string beside = path + "." + std::to_string(::GetCurrentProcessId()) + "-" +
+                               std::to_string(written++) + ".new";
+    Handle file(::CreateFileA(beside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    const bool written = file.IsOpen() && WriteAll(file.Get(), bytes);
-    return file.Close() && written;
+    if (!file.IsOpen()) {
+        return {false, WriteFailureInWords(::GetLastError(), path)};
+    }
+    bool done = WriteAll(file.Get(), bytes);
+    DWORD error = ::GetLastError();
+    if (!file.Close() && done) {
+        done = false;
+        error = ::GetLastError();
+    }
+    if (done) {
+        done = MoveOver(beside, path, error);
+    }
+    if (!done) {
+        ::DeleteFileA(beside.c_str());
+        return {false, WriteFailureInWords(error, path)};
+    }
+    return {true, {}};
 }
 
 // True when an open file is a plain file on a disk with no other name: no link (reparse
@@ -144,13 +237,30 @@ class WindowsFileSystem final : public FileSystem {
         return file.IsOpen();
     }
 
-    bool Replace(const std::string& path, std::string_view bytes) override {
+    WriteResult Replace(const std::string& path, std::string_view bytes) override {
         return ReplaceWholeFile(path, bytes);
     }
 
-    bool Copy(const std::string& from, const std::string& to) override {
-        const FileContent source = Read(from);
-        return source.status == ReadStatus::Ok && Replace(to, source.bytes);
+    std::vector<std::string> FileNamesStartingWith(const std::string& folder,
+                                                   std::string_view prefix) const override {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found{};
+        const std::string pattern = folder + std::string(prefix) + "*";
+        HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) {
+            return names;
+        }
+        do {
+            const std::string_view name(found.cFileName);
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                name.size() >= prefix.size() &&
+                EqualsIgnoringCase(name.substr(0, prefix.size()), prefix)) {
+                names.emplace_back(name);
+            }
+        } while (::FindNextFileA(search, &found) != 0);
+        ::FindClose(search);
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     bool Append(const std::string& path, std::string_view bytes) override {
@@ -202,21 +312,6 @@ class WindowsSharedLibrary final : public SharedLibrary {
   private:
     HMODULE module_;
 };
-
-std::string SystemMessage(DWORD error) {
-    char* text = nullptr;
-    const DWORD length = ::FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-    std::string message = length != 0 && text != nullptr ? std::string(text, length)
-                                                         : "error " + std::to_string(error);
-    ::LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                message.back() == ' ' || message.back() == '.')) {
-        message.pop_back();
-    }
-    return message;
-}
 
 // The absolute form of a path, which loading a library from its own folder requires; the path
 // unchanged when it cannot be formed.

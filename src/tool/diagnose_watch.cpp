@@ -66,7 +66,9 @@ class WatchedRfcClient final : public RfcClient {
   public:
     Result<LogonOutcome> LogOn(const LogonData& system) override {
         Result<LogonOutcome> logon = Step("logon", [&] { return client_->LogOn(system); });
-        Noted(logon, &RfcWatch::logon, logon.ok() && !logon.value().opened);
+        Noted(logon, &RfcWatch::logon,
+              logon.ok() && !logon.value().opened &&
+                  logon.value().refusal == LogonRefusal::None);
         return logon;
     }
     Result<IdentityOutcome> AskIdentity() override {
@@ -133,16 +135,16 @@ bool WatchedFileSystem::CanOpenForReading(const std::string& path) const {
     return files_.CanOpenForReading(path);
 }
 
-bool WatchedFileSystem::Replace(const std::string& path, std::string_view bytes) {
-    const bool done = files_.Replace(path, bytes);
-    Note(path, done ? "written" : "could not be written");
-    return done;
+platform::WriteResult WatchedFileSystem::Replace(const std::string& path,
+                                                 std::string_view bytes) {
+    platform::WriteResult written = files_.Replace(path, bytes);
+    Note(path, written.done ? "written" : "could not be written (" + written.failure + ")");
+    return written;
 }
 
-bool WatchedFileSystem::Copy(const std::string& from, const std::string& to) {
-    const bool done = files_.Copy(from, to);
-    Note(to, done ? "copied from " + from : "could not be copied from " + from);
-    return done;
+std::vector<std::string> WatchedFileSystem::FileNamesStartingWith(const std::string& folder,
+                                                                  std::string_view prefix) const {
+    return files_.FileNamesStartingWith(folder, prefix);
 }
 
 bool WatchedFileSystem::Append(const std::string& path, std::string_view bytes) {

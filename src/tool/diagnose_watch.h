@@ -54,8 +54,9 @@ class WatchedFileSystem final : public platform::FileSystem {
 
     platform::FileContent Read(const std::string& path) const override;
     bool CanOpenForReading(const std::string& path) const override;
-    bool Replace(const std::string& path, std::string_view bytes) override;
-    bool Copy(const std::string& from, const std::string& to) override;
+    platform::WriteResult Replace(const std::string& path, std::string_view bytes) override;
+    std::vector<std::string> FileNamesStartingWith(const std::string& folder,
+                                                   std::string_view prefix) const override;
     bool Append(const std::string& path, std::string_view bytes) override;
     bool Remove(const std::string& path) override;
     platform::WriteStatus WritePrivate(const std::string& path, std::string_view bytes,

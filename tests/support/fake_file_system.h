@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -34,13 +35,27 @@ class FakeFileSystem final : public platform::FileSystem {
     bool CanOpenForReading(const std::string& path) const override {
         return Read(path).status == platform::ReadStatus::Ok;
     }
-    bool Replace(const std::string& path, std::string_view bytes) override {
-        files_[Key(path)] = std::string(bytes);
-        return true;
+    // A path named here cannot be written; the reason says why.
+    void RefuseWrites(const std::string& path, std::string reason) {
+        refused_[Key(path)] = std::move(reason);
     }
-    bool Copy(const std::string& from, const std::string& to) override {
-        const auto content = Read(from);
-        return content.status == platform::ReadStatus::Ok && Replace(to, content.bytes);
+    platform::WriteResult Replace(const std::string& path, std::string_view bytes) override {
+        if (const auto refused = refused_.find(Key(path)); refused != refused_.end()) {
+            return {false, refused->second};
+        }
+        files_[Key(path)] = std::string(bytes);
+        return {true, {}};
+    }
+    std::vector<std::string> FileNamesStartingWith(const std::string& folder,
+                                                   std::string_view prefix) const override {
+        std::vector<std::string> names;
+        const std::string start = Key(folder) + std::string(prefix);
+        for (const auto& [path, bytes] : files_) {
+            if (path.starts_with(start) && path.find('\\', Key(folder).size()) == std::string::npos) {
+                names.push_back(path.substr(Key(folder).size()));
+            }
+        }
+        return names;
     }
     bool Append(const std::string& path, std::string_view bytes) override {
         files_[Key(path)] += bytes;
@@ -74,6 +89,7 @@ class FakeFileSystem final : public platform::FileSystem {
     std::map<std::string, bool> unreadable_;
     std::map<std::string, bool> folders_;
     std::map<std::string, bool> shared_;
+    std::map<std::string, std::string> refused_;
 };
 
 }  // namespace trevalunda::testing
