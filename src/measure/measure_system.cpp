@@ -49,6 +49,9 @@ Result<SystemMeasurement> MeasureSystem(RfcClient& client, const LogonData& syst
     }
     if (!logon.value().opened) {
         measurement.failureText = logon.value().reason;
+        if (logon.value().refusal != LogonRefusal::None) {
+            measurement.ending = SystemEnding::LogonRefused;
+        }
         return measurement;
     }
     if (Status failed = CheckIdentity(client, system, steps, measurement)) {

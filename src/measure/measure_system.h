@@ -15,6 +15,7 @@ struct LogonData;
 // How serving a system ended, when the run goes on.
 enum class SystemEnding {
     LogonFailed,        // no connection; the failure text holds the library's reason, if any
+    LogonRefused,       // the library was not asked; the failure text holds the sensor's message
     LockWaitersFailed,  // the failure text holds the call's report
     Measured,
 };

@@ -39,10 +39,19 @@ struct LogonData {
 // raised !", ...).
 inline constexpr int kRfcOk = 0;
 
+// Why the sensor did not hand a logon to the library at all.
+enum class LogonRefusal {
+    None,
+    UnsafeValue,              // a value that the library would read as more than one (1054)
+    ConfigurationNotWritten,  // the library's configuration file cannot be written (1053)
+};
+
 struct LogonOutcome {
     bool opened = false;
     // Why the logon failed, in the library's words; empty when the library gives no reason.
+    // With a refusal, the sensor's message instead.
     std::string reason;
+    LogonRefusal refusal = LogonRefusal::None;
 };
 
 struct IdentityOutcome {

@@ -40,6 +40,8 @@ Result<std::uint32_t> CountOf(RunRecords& records, const SystemProfile& profile,
             }
             return Fatal{message};
         }
+        case SystemEnding::LogonRefused:
+            return Fatal{measured.failureText};
         case SystemEnding::LockWaitersFailed:
             return Fatal{measured.failureText + records.rfc->FailureFinding()};
         case SystemEnding::Measured:

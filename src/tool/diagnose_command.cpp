@@ -176,6 +176,11 @@ void ReportRfcSteps(DiagnoseReport& report, const RfcWatch& watch) {
     if (!watch.logon) {
         return;
     }
+    if (watch.logon->refusal != LogonRefusal::None) {
+        report.Line("Logon", "not tried: " + watch.logon->reason);
+        report.Remedy(LogonRefusalRemedy(watch.logon->refusal));
+        return;
+    }
     if (!watch.logon->opened) {
         report.Line("Logon", "failed: " + watch.failureDescription);
         report.Remedy(LogonRemedy(watch.logon->reason + " " + watch.failureDescription));

@@ -97,6 +97,17 @@ std::string LogonRemedy(std::string_view reason) {
         "library's reason");
 }
 
+std::string LogonRefusalRemedy(LogonRefusal refusal) {
+    if (refusal == LogonRefusal::ConfigurationNotWritten) {
+        return "let the sensor write SapRfc.ini in its working folder: free space on the disk, "
+               "give the account of the PRTG probe service the right to write there, and "
+               "remove a folder of that name";
+    }
+    return "store a password (and a user and client) without blanks, tabs, line ends or double "
+           "quotes, or remove the prepared configuration SapRfc.<destination>, so that the "
+           "logon goes by host and system number";
+}
+
 std::string DeadlineRemedy() {
     return "the system did not answer in time: check the network and the system, or raise "
            "Timeout= in the settings file (below PRTG's timeout of the sensor)";

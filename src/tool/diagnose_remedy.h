@@ -5,6 +5,7 @@
 
 #include "config/installation_settings.h"
 #include "config/profile_location.h"
+#include "rfc/rfc_client.h"
 
 namespace trevalunda::tool {
 
@@ -20,6 +21,8 @@ std::string ProfileReadRemedy(std::string_view message, std::string_view profile
 std::string LibraryRemedy(std::string_view message);
 // From the library's reason for a failed logon.
 std::string LogonRemedy(std::string_view reason);
+// For a logon that the sensor did not hand to the library.
+std::string LogonRefusalRemedy(LogonRefusal refusal);
 std::string DeadlineRemedy();
 std::string LibraryErrorRemedy();
 std::string HandlerReportRemedy();

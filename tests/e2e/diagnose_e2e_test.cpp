@@ -358,7 +358,8 @@ TEST(DiagnoseClassicProgramTest, EndsWithTheReportOfTheLibrarysErrorHandler) {
                          "message says what failed")));
 }
 
-// The copy of a prepared configuration is the sensor's own change in the working folder.
+// The library's configuration, installed from a prepared one, is the sensor's own change in the
+// working folder.
 TEST(DiagnoseClassicProgramTest, NamesTheCopyOfAPreparedConfiguration) {
     RfcInstallation installation(RfcKind::Classic);
     installation.Profile("PRD.P00");
@@ -372,7 +373,7 @@ TEST(DiagnoseClassicProgramTest, NamesTheCopyOfAPreparedConfiguration) {
                                "Logon..........: done\n"
                                "Database.......: ORACLE on host hPRD\n"
                                "Lock waiters...: 5\n" +
-                               Ending("SapRfc.ini copied from SapRfc.PRD", 0, kPrdResult,
+                               Ending("SapRfc.ini written", 0, kPrdResult,
                                       "Result.........: the scan succeeds")));
     EXPECT_EQ(installation.ReadWorking("SapRfc.ini"), installation.ReadWorking("SapRfc.PRD"));
 }

@@ -258,12 +258,14 @@ TEST_F(ClassicSingleSystemTest, PreparedConfigurationIsInstalledForTheLibrary) {
         << installation_.Journal();
 }
 
-TEST_F(ClassicSingleSystemTest, UnwritableLibraryConfigurationFailsTheLogon) {
+// Reported as what it is, not as a failed logon: the library was never asked.
+TEST_F(ClassicSingleSystemTest, UnwritableLibraryConfigurationIsNamedWithItsReason) {
     installation_.Landscape(SystemSection("PRD"));
     installation_.Write("Work/SapRfc.PRD", "DEST=PRD\n");
     std::filesystem::create_directories(installation_.WorkingFolder() / "SapRfc.ini");
     const platform::ChildResult result = installation_.Run({"PRD"});
-    EXPECT_EQ(result.output, ErrorDocumentFor("Error 1011: RFC-Open for PRD failed !"));
+    EXPECT_EQ(result.output, ErrorDocumentFor("Error 1053: SapRfc.ini cannot be written (a "
+                                              "folder has its name)..."));
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(installation_.Journal().find("RfcOpen"), std::string::npos);
 }

@@ -47,8 +47,7 @@ Result<LogonOutcome> ClassicRfcClient::LogOn(const LogonData& system) {
     // The error handler is registered anew before each logon.
     environment_ = {InstallRfcErrorHandler(services_.out, functions_), nullptr};
     functions_.RfcEnvironment(&environment_);
-    connection_ = connector_.OpenConnection(system);
-    return LogonOutcome{connection_ != 0, {}};
+    return connector_.OpenConnection(system, connection_);
 }
 
 Result<IdentityOutcome> ClassicRfcClient::AskIdentity() {

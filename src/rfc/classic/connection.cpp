@@ -7,6 +7,8 @@
 #include "platform/file_system.h"
 #include "platform/output_sink.h"
 #include "rfc/classic/classic_functions.h"
+#include "rfc/classic/connect_string.h"
+#include "rfc/classic/library_configuration.h"
 #include "rfc/rfc_client.h"
 
 namespace trevalunda {
@@ -15,8 +17,6 @@ namespace {
 constexpr std::size_t kUserPadding = 12;
 constexpr std::size_t kPasswordPadding = 10;
 constexpr std::string_view kR2Mode = "R/2";
-constexpr std::string_view kPreparedConfiguration = "SapRfc.";
-constexpr std::string_view kLibraryConfiguration = "SapRfc.ini";
 
 void PadWithBlanks(std::string& text, std::size_t length) {
     if (text.size() < length) {
@@ -35,15 +35,16 @@ RfcConnector::RfcConnector(const RfcFunctions& functions, platform::FileSystem& 
                            platform::OutputSink& out, RunLog& log)
     : functions_(functions), files_(files), out_(out), log_(log) {}
 
-RfcHandle RfcConnector::OpenConnection(const LogonData& system) {
+LogonOutcome RfcConnector::OpenConnection(const LogonData& system, RfcHandle& handle) {
+    handle = 0;
     CopyLogonData(system);
     FillOptions();
     if (files_.CanOpenForReading(std::string(kPreparedConfiguration) + destination_)) {
-        return OpenWithPreparedConfiguration(system);
+        return OpenWithPreparedConfiguration(system, handle);
     }
-    const RfcHandle handle = functions_.RfcOpen(&options_);
+    handle = functions_.RfcOpen(&options_);
     log_.WriteTraceLine(handle, "RfcOpen called", "");
-    return handle;
+    return LogonOutcome{handle != 0, {}};
 }
 
 void RfcConnector::CopyLogonData(const LogonData& system) {
@@ -86,24 +87,26 @@ void RfcConnector::FillOptions() {
     options_.connectionOptions = &r3Options_;
 }
 
-RfcHandle RfcConnector::OpenWithPreparedConfiguration(const LogonData& system) {
+LogonOutcome RfcConnector::OpenWithPreparedConfiguration(const LogonData& system,
+                                                         RfcHandle& handle) {
     // A progress line like any other: without the switch the monitoring host reads the
     // result document alone.
     if (system.progressLines) {
         out_.Write("* SapRfc.Ini.......: " + destination_ + "<\n");
     }
-    if (!files_.Copy(std::string(kPreparedConfiguration) + destination_,
-                     std::string(kLibraryConfiguration))) {
-        return 0;
-    }
     // The library takes the rest of the logon data from its configuration file; user and
     // password go without their padding, and the language is always German.
-    std::string connect = "CLIENT=" + client_ + " USER=" + system.user +
-                          " PASSWD=" + system.password + " LANG=D DEST=" + destination_;
+    Result<std::string> connect = ClassicConnectString(system);
+    if (!connect.ok()) {
+        return LogonOutcome{false, connect.fatal().message, LogonRefusal::UnsafeValue};
+    }
+    if (Status failed = InstallLibraryConfiguration(files_)) {
+        return LogonOutcome{false, failed->message, LogonRefusal::ConfigurationNotWritten};
+    }
     std::vector<char> errorRecord(kRfcOpenExErrorBufferSize, '\0');
-    const RfcHandle handle = functions_.RfcOpenEx(connect.data(), errorRecord.data());
+    handle = functions_.RfcOpenEx(connect.value().data(), errorRecord.data());
     log_.WriteTraceLine(handle, "RfcOpenEx called", "");
-    return handle;
+    return LogonOutcome{handle != 0, {}};
 }
 
 }  // namespace trevalunda

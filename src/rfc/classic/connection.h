@@ -3,6 +3,7 @@
 #include <string>
 
 #include "classic_rfc_api.h"
+#include "rfc/rfc_client.h"
 
 namespace trevalunda {
 
@@ -11,7 +12,6 @@ class FileSystem;
 class OutputSink;
 }  // namespace platform
 class RunLog;
-struct LogonData;
 struct RfcFunctions;
 
 // Logs on to SAP systems. The working copies of the logon data and the option records live as
@@ -23,15 +23,16 @@ class RfcConnector {
                  platform::OutputSink& out, RunLog& log);
 
     // Logs on with the system's data; the connection handle, 0 when the logon failed. With a
-    // prepared configuration "SapRfc.<destination>" in the working folder, that file is
-    // installed as "SapRfc.ini" and the logon goes through the destination alone; with
-    // progress lines on, a line says so.
-    RfcHandle OpenConnection(const LogonData& system);
+    // prepared configuration "SapRfc.<destination>" in the working folder, the library's
+    // configuration file "SapRfc.ini" is installed and the logon goes through the destination
+    // alone; with progress lines on, a line says so. A logon that cannot be passed that way is
+    // refused before the library is asked.
+    LogonOutcome OpenConnection(const LogonData& system, RfcHandle& handle);
 
   private:
     void CopyLogonData(const LogonData& system);
     void FillOptions();
-    RfcHandle OpenWithPreparedConfiguration(const LogonData& system);
+    LogonOutcome OpenWithPreparedConfiguration(const LogonData& system, RfcHandle& handle);
 
     const RfcFunctions& functions_;
     platform::FileSystem& files_;
