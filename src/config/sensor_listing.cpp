@@ -201,19 +201,27 @@ std::string TakeNextEntry(std::string& systemList) {
 
 std::string SystemLabelFor(LabelKind kind, std::string_view entry, std::string_view hostname,
                            std::string_view destination) {
+    std::string_view label = entry;
     switch (kind) {
         case LabelKind::Alias:
-            // An entry too short to carry an extension keeps its whole name, so that no
-            // channel is left without one.
-            return std::string(entry.size() > 4 ? entry.substr(0, entry.size() - 4) : entry);
+            // An entry too short to carry an extension keeps its whole name.
+            label = entry.size() > 4 ? entry.substr(0, entry.size() - 4) : entry;
+            break;
         case LabelKind::Host:
-            return std::string(hostname);
+            label = hostname;
+            break;
         case LabelKind::Sid:
-            return std::string(destination);
+            label = destination;
+            break;
         case LabelKind::Profile:
             break;
     }
-    return std::string(entry);
+    // PRTG shows no channel without a name: a profile that lacks the field the label comes
+    // from (or holds blanks alone there) gives the entry as the label.
+    if (label.find_first_not_of(' ') == std::string_view::npos) {
+        label = entry;
+    }
+    return std::string(label);
 }
 
 }  // namespace trevalunda

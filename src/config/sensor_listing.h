@@ -110,7 +110,7 @@ Result<SensorListing> ReadSensorListing(const platform::FileSystem& files, const
 // entry without its "#" counts too).
 std::string TakeNextEntry(std::string& systemList);
 
-// The channel label of a system for the label kind.
+// The channel label of a system for the label kind; the entry when the label would be empty.
 std::string SystemLabelFor(LabelKind kind, std::string_view entry, std::string_view hostname,
                            std::string_view destination);
 

@@ -244,6 +244,9 @@ TEST(SensorListingTest, SystemLabels) {
     for (const Case& c : cases) {
         EXPECT_EQ(SystemLabelFor(c.kind, c.entry, "sapprd", "PRD"), c.label) << c.entry;
     }
+    // A profile without the field that names the channel: the entry names it.
+    EXPECT_EQ(SystemLabelFor(LabelKind::Host, "PRD.P00", "", "PRD"), "PRD.P00");
+    EXPECT_EQ(SystemLabelFor(LabelKind::Sid, "PRD.P00", "sapprd", "  "), "PRD.P00");
 }
 
 }  // namespace

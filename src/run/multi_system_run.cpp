@@ -86,6 +86,9 @@ std::shared_ptr<ListedSystem> PrepareSystem(const RunRecords& records, RunServic
         system->startTime = services.timeOfDay();
     }
     system->logon = LogonDataFor(profile, records.context.ParameterString);
+    // Progress lines only with a switch of the command line: one in the listing's parameter
+    // text turns none on, so that PRTG reads the document alone.
+    system->logon.progressLines = records.context.VerboseConsole;
     return system;
 }
 
