@@ -1,5 +1,7 @@
 // Runs one program a number of times in a working folder and prints the median wall time of
-// a run in microseconds and the most memory one run held, in KiB:
+// a run in microseconds and the most memory one run held, in KiB, on one line, followed by
+// what the last run wrote to its standard output (so that the caller can check what a run
+// did, such as the systems a multi-system run served):
 //   trevalunda_bench_runner RUNS WORKING-FOLDER PROGRAM [ARGUMENTS...]
 // The runs start from this small program, so that the memory figure is the program's own.
 // A run that ends with another exit code than 0 stops the benchmark.
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
 
     std::vector<long long> microseconds;
     std::size_t peakKiB = 0;
+    std::string lastOutput;
     for (int i = 0; i < runs; ++i) {
         const auto started = std::chrono::steady_clock::now();
         const trevalunda::platform::ChildResult result = trevalunda::platform::RunChildProcess(run);
@@ -38,6 +41,7 @@ int main(int argc, char** argv) {
         microseconds.push_back(
             std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
         peakKiB = std::max(peakKiB, result.peakMemoryKiB);
+        lastOutput = result.output;
     }
     std::sort(microseconds.begin(), microseconds.end());
     const std::size_t middle = microseconds.size() / 2;
@@ -45,5 +49,6 @@ int main(int argc, char** argv) {
                                  ? microseconds[middle]
                                  : (microseconds[middle - 1] + microseconds[middle]) / 2;
     std::printf("%lld %zu\n", median, peakKiB);
+    std::fwrite(lastOutput.data(), 1, lastOutput.size(), stdout);
     return 0;
 }
