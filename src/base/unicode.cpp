@@ -71,6 +71,15 @@ std::string EightBitFromUtf16(std::string_view bytes, bool bigEndian) {
 
 }  // namespace
 
+std::size_t ByteOrderMarkLength(std::string_view bytes) {
+    for (const std::string_view mark : {kUtf8Mark, kUtf16LittleEndianMark, kUtf16BigEndianMark}) {
+        if (bytes.starts_with(mark)) {
+            return mark.size();
+        }
+    }
+    return 0;
+}
+
 std::string TextOfFile(std::string_view bytes) {
     if (bytes.starts_with(kUtf8Mark)) {
         return std::string(bytes.substr(kUtf8Mark.size()));

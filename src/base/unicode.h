@@ -21,4 +21,8 @@ std::string TextFromUtf16(std::u16string_view text);
 // odd byte. Any other file is its bytes unchanged.
 std::string TextOfFile(std::string_view bytes);
 
+// The length of the byte-order mark that the bytes begin with: 3 for UTF-8, 2 for UTF-16, 0
+// without one.
+std::size_t ByteOrderMarkLength(std::string_view bytes);
+
 }  // namespace trevalunda

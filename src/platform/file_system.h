@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,13 @@ struct FileContent {
     std::string bytes;
 };
 
+// A piece of a file, and the size of the whole file.
+struct FilePiece {
+    ReadStatus status = ReadStatus::Missing;
+    std::string bytes;
+    std::uint64_t fileSize = 0;
+};
+
 enum class WriteStatus { Written, Exists, Failed };
 
 // Whether a file was written, and why not in a few words ("the disk is full").
@@ -34,6 +42,10 @@ class FileSystem {
     // The whole file, byte for byte; Missing when there is no such file, Unreadable when it
     // exists but cannot be read, NotAFile when the path names a folder or a device.
     virtual FileContent Read(const std::string& path) const = 0;
+    // At most `length` bytes of the file from `offset` on (none beyond its end), with the
+    // file's size: a file that may be large is read as far as needed.
+    virtual FilePiece ReadPiece(const std::string& path, std::uint64_t offset,
+                                std::size_t length) const = 0;
     // True when the file exists and could be opened for reading now.
     virtual bool CanOpenForReading(const std::string& path) const = 0;
     // Writes a new file with the given bytes in place of whatever file or link had the name:

@@ -192,10 +192,49 @@ WriteResult ReplaceNativeFile(const std::string& native, std::string_view bytes)
     return {true, {}};
 }
 
+// A piece of a regular file; opening does not wait, as for a whole file.
+FilePiece ReadNativePiece(const std::string& native, std::uint64_t offset, std::size_t length) {
+    FileDescriptor file(native, O_RDONLY | O_NONBLOCK);
+    struct stat info {};
+    if (!file.IsOpen()) {
+        if (::stat(native.c_str(), &info) != 0) {
+            return {ReadStatus::Missing, {}, 0};
+        }
+        return {S_ISREG(info.st_mode) ? ReadStatus::Unreadable : ReadStatus::NotAFile, {}, 0};
+    }
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return {ReadStatus::NotAFile, {}, 0};
+    }
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    std::string bytes(offset < size ? std::min<std::uint64_t>(length, size - offset) : 0, '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = ::pread(file.Get(), bytes.data() + done, bytes.size() - done,
+                                      static_cast<off_t>(offset + done));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return {ReadStatus::Unreadable, {}, size};
+        }
+        if (count == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    bytes.resize(done);
+    return {ReadStatus::Ok, std::move(bytes), size};
+}
+
 class PosixFileSystem final : public FileSystem {
   public:
     FileContent Read(const std::string& path) const override {
         return ReadNativeFile(NativePath(path));
+    }
+
+    FilePiece ReadPiece(const std::string& path, std::uint64_t offset,
+                        std::size_t length) const override {
+        return ReadNativePiece(NativePath(path), offset, length);
     }
 
     bool CanOpenForReading(const std::string& path) const override {

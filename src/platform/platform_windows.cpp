@@ -225,9 +225,54 @@ bool IsPlainFile(HANDLE file) {
            info.nNumberOfLinks == 1;
 }
 
+// A piece of a file on a disk.
+FilePiece ReadFilePiece(const std::string& path, std::uint64_t offset, std::size_t length) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return {ReadStatus::Missing, {}, 0};
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return {ReadStatus::NotAFile, {}, 0};
+    }
+    const Handle file(OpenForReading(path));
+    if (!file.IsOpen()) {
+        return {ReadStatus::Unreadable, {}, 0};
+    }
+    LARGE_INTEGER size{};
+    if (::GetFileType(file.Get()) != FILE_TYPE_DISK || ::GetFileSizeEx(file.Get(), &size) == 0) {
+        return {ReadStatus::NotAFile, {}, 0};
+    }
+    const auto total = static_cast<std::uint64_t>(size.QuadPart);
+    std::string bytes(offset < total ? std::min<std::uint64_t>(length, total - offset) : 0, '\0');
+    LARGE_INTEGER start{};
+    start.QuadPart = static_cast<LONGLONG>(offset);
+    if (!bytes.empty() && ::SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN) == 0) {
+        return {ReadStatus::Unreadable, {}, total};
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD count = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1U << 30));
+        if (::ReadFile(file.Get(), bytes.data() + done, chunk, &count, nullptr) == 0) {
+            return {ReadStatus::Unreadable, {}, total};
+        }
+        if (count == 0) {
+            break;
+        }
+        done += count;
+    }
+    bytes.resize(done);
+    return {ReadStatus::Ok, std::move(bytes), total};
+}
+
 class WindowsFileSystem final : public FileSystem {
   public:
     FileContent Read(const std::string& path) const override { return ReadWholeFile(path); }
+
+    FilePiece ReadPiece(const std::string& path, std::uint64_t offset,
+                        std::size_t length) const override {
+        return ReadFilePiece(path, offset, length);
+    }
 
     bool CanOpenForReading(const std::string& path) const override {
         if (!IsRegularFile(path)) {

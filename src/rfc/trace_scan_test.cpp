@@ -58,6 +58,39 @@ TEST(TraceScanTest, DescribesTheTraceFileInWords) {
     }
 }
 
+// A trace file that nobody removes grows for ever: its end alone is read, and the finding is
+// the same as the whole file's when the last failure stands at the end.
+TEST(TraceScanTest, LargeTraceFileGivesTheFindingOfItsEnd) {
+    const std::string earlier = "**** ERROR file opened\nERROR       old failure\n";
+    std::string filler;
+    while (filler.size() < 3 * 1024 * 1024) {
+        filler += "T:00001 an ordinary line of the library's trace, " +
+                  std::string(filler.size() % 150, 'x') + "\r\n";
+    }
+    struct Case {
+        const char* name;
+        std::string trace;
+        std::string finding;
+    } cases[] = {
+        {"last failure at the end",
+         earlier + filler + "**** ERROR file opened\nxxxxxxx======> partner down\r\n",
+         " - partner down"},
+        {"block start at the end", earlier + filler + "**** ERROR file opened\n",
+         " - Please Check Trace-File !"},
+        {"UTF-16 with its mark at the beginning",
+         testing::Utf16WithMark(std::u16string(filler.begin(), filler.end()) +
+                                u"ERROR       Verbindung f\u00FCr PRD\r\n"),
+         " - Verbindung f\xFCr PRD"},
+        {"one line of megabytes ending in a message",
+         std::string(3 * 1024 * 1024 + 7, 'y') + "\nERROR       abc\n", " - abc"},
+    };
+    for (const Case& c : cases) {
+        testing::FakeFileSystem files;
+        files.Add("Dev_Rfc.Trc", c.trace);
+        EXPECT_EQ(ScanRfcTrace(files), c.finding) << c.name;
+    }
+}
+
 TEST(RemoteCallsTest, OutcomeTexts) {
     EXPECT_EQ(OutcomeText(1, ""), "Error 1014: RFC-Failure raised !");
     EXPECT_EQ(OutcomeText(2, "NOT_FOUND"), "Error 1012: Exception.: NOT_FOUND");

@@ -131,6 +131,11 @@ platform::FileContent WatchedFileSystem::Read(const std::string& path) const {
     return files_.Read(path);
 }
 
+platform::FilePiece WatchedFileSystem::ReadPiece(const std::string& path, std::uint64_t offset,
+                                                 std::size_t length) const {
+    return files_.ReadPiece(path, offset, length);
+}
+
 bool WatchedFileSystem::CanOpenForReading(const std::string& path) const {
     return files_.CanOpenForReading(path);
 }

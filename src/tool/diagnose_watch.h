@@ -53,6 +53,8 @@ class WatchedFileSystem final : public platform::FileSystem {
     std::vector<FileChange> Changes() const;
 
     platform::FileContent Read(const std::string& path) const override;
+    platform::FilePiece ReadPiece(const std::string& path, std::uint64_t offset,
+                                  std::size_t length) const override;
     bool CanOpenForReading(const std::string& path) const override;
     platform::WriteResult Replace(const std::string& path, std::string_view bytes) override;
     std::vector<std::string> FileNamesStartingWith(const std::string& folder,

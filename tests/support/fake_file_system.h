@@ -32,6 +32,15 @@ class FakeFileSystem final : public platform::FileSystem {
         }
         return {platform::ReadStatus::Ok, found->second};
     }
+    platform::FilePiece ReadPiece(const std::string& path, std::uint64_t offset,
+                                  std::size_t length) const override {
+        platform::FileContent whole = Read(path);
+        const std::uint64_t size = whole.bytes.size();
+        if (whole.status != platform::ReadStatus::Ok || offset >= size) {
+            return {whole.status, {}, size};
+        }
+        return {whole.status, whole.bytes.substr(offset, length), size};
+    }
     bool CanOpenForReading(const std::string& path) const override {
         return Read(path).status == platform::ReadStatus::Ok;
     }
