@@ -32,20 +32,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "parameters without colons and zero bytes", *listing.ParameterString);
     }
     fuzz::Require(listing.SystemList.find('\0') == std::string::npos, "no zero in the systems");
-    std::string systems = listing.SystemList;
+    std::string rejoined;
     std::size_t entries = 0;
-    while (!systems.empty()) {
-        const std::size_t before = systems.size();
-        const std::string entry = TakeNextEntry(systems);
-        fuzz::Require(systems.size() < before, "each entry uses up the list");
+    for (const SystemListEntry& listed : SystemListEntries(listing.SystemList)) {
+        const std::string& entry = listed.entry;
         fuzz::Require(entry.find('#') == std::string::npos, "entries end at \"#\"", entry);
+        rejoined += entry + (listed.closed ? "#" : "");
         for (LabelKind kind :
              {LabelKind::Profile, LabelKind::Alias, LabelKind::Host, LabelKind::Sid}) {
-            const std::string label = SystemLabelFor(kind, entry, "h", "d");
+            const std::string label = SystemLabelFor(kind, entry, "", "d");
             fuzz::Require(label.size() <= std::max<std::size_t>(entry.size(), 1), "labels", label);
+            fuzz::Require(!label.empty() || entry.empty(), "a channel always has a name", entry);
         }
         ++entries;
     }
+    fuzz::Require(rejoined == listing.SystemList, "the entries make up the whole list", rejoined);
     fuzz::Require(entries <= listing.SystemList.size(), "no more entries than characters");
     return 0;
 }

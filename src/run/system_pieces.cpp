@@ -68,6 +68,10 @@ Status SystemPieces::WritePiece(ListedSystem& system) {
     if (measurement.reportedHost && !answer.givenUp) {
         records_.shownHost = *measurement.reportedHost;
     }
+    if (measurement.ending == SystemEnding::LogonRefused && !answer.givenUp) {
+        // Why the library was not asked, for whoever reads the log.
+        records_.log.WriteTraceLine(0, measurement.failureText, "");
+    }
     if (answer.givenUp) {
         records_.log.WriteTraceLine(
             0,

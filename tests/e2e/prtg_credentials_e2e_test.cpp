@@ -24,21 +24,6 @@ const std::string kPrdResult =
     "\n<Prtg>\n\n<Text>(PRD) Oracle-Locks: No_of_Locks=5 </Text>\n\n<Result><Channel>"
     "No_of_Locks</Channel>\n<Value>5</Value></Result>\n\n</Prtg>\n";
 
-// A profile text without its "User.......:" and "Password...:" lines.
-std::string WithoutCredentials(const std::string& profile) {
-    std::string text;
-    std::size_t start = 0;
-    while (start < profile.size()) {
-        const std::size_t end = profile.find('\n', start) + 1;
-        const std::string line = profile.substr(start, end - start);
-        if (!line.starts_with("User.......:") && !line.starts_with("Password...:")) {
-            text += line;
-        }
-        start = end;
-    }
-    return text;
-}
-
 Environment Windows(const std::string& user, const std::string& password) {
     return {{"prtg_windowsuser", user}, {"prtg_windowspassword", password}};
 }

@@ -48,4 +48,20 @@ inline std::string ProfileText(const ProfileValues& v = {}) {
     return text;
 }
 
+// A profile text without its "User.......:" and "Password...:" lines, for logons with PRTG's
+// credentials.
+inline std::string WithoutCredentials(const std::string& profile) {
+    std::string text;
+    std::size_t start = 0;
+    while (start < profile.size()) {
+        const std::size_t end = profile.find('\n', start) + 1;
+        const std::string line = profile.substr(start, end - start);
+        if (!line.starts_with("User.......:") && !line.starts_with("Password...:")) {
+            text += line;
+        }
+        start = end;
+    }
+    return text;
+}
+
 }  // namespace trevalunda::testing

@@ -24,6 +24,8 @@ const char* UnsafeCharacter(char c) {
             return "a control character that separates";
         case '"':
             return "a double quote";
+        case '\0':
+            return "a zero byte";
         default:
             return nullptr;
     }
