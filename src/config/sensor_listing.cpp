@@ -57,13 +57,23 @@ std::string ItemOf(std::string_view parameters) {
     return WithBlanksForColons(item);
 }
 
-// Hands each line to the handler with its line number, until the handler returns false.
+// Hands each line to the handler with its line number, until the handler returns false. A
+// line longer than a read is handed on in pieces, each as a line of its own with the same
+// number; the reading notes a systems line that lost systems so.
 template <typename LineHandler>
-void ForEachLine(std::string_view text, LineHandler handle) {
+void ForEachLine(std::string_view text, ListingReading& reading, LineHandler handle) {
     platform::TextReader reader(text);
+    int lastLine = 0;
     while (auto line = reader.Read(kLineRead)) {
         platform::StripLineEnd(*line);
-        if (!handle(std::string_view(*line), reader.LineNumber())) {
+        const int lineNumber = reader.LineNumber();
+        if (lineNumber == lastLine && !line->empty() && !reading.systemsLines.empty() &&
+            reading.systemsLines.back().lineNumber == lineNumber &&
+            (reading.cutLines.empty() || reading.cutLines.back() != lineNumber)) {
+            reading.cutLines.push_back(lineNumber);
+        }
+        lastLine = lineNumber;
+        if (!handle(std::string_view(*line), lineNumber)) {
             return;
         }
     }
@@ -78,7 +88,7 @@ void AddSystems(ListingReading& reading, std::string_view line, int lineNumber) 
 void ReadItemListing(std::string_view text, const ListingRequest& request,
                      ListingReading& reading) {
     reading.listing.ItemName = request.itemName;
-    ForEachLine(text, [&](std::string_view line, int lineNumber) {
+    ForEachLine(text, reading, [&](std::string_view line, int lineNumber) {
         if (line.starts_with(kItemSystemsMark)) {
             AddSystems(reading, line, lineNumber);
         }
@@ -92,7 +102,7 @@ void ReadGlobalListing(std::string_view text, const ListingRequest& request,
     const std::string parameterKey = GlobalParameterKey(request.upperParameters);
     SensorListing& listing = reading.listing;
     std::optional<std::string> sensorParameters;
-    ForEachLine(text, [&](std::string_view line, int lineNumber) {
+    ForEachLine(text, reading, [&](std::string_view line, int lineNumber) {
         const std::string key = UpperAscii(line.substr(0, kKeyLength));
         if (key == systemsKey) {
             AddSystems(reading, line, lineNumber);
@@ -192,11 +202,15 @@ Result<SensorListing> ReadSensorListing(const platform::FileSystem& files, const
     return ParseSensorListing(file.bytes, request);
 }
 
-std::string TakeNextEntry(std::string& systemList) {
-    const std::size_t end = std::min(systemList.find('#'), systemList.size());
-    std::string entry = systemList.substr(0, end);
-    systemList.erase(0, std::min(end + 1, systemList.size()));
-    return entry;
+std::vector<SystemListEntry> SystemListEntries(std::string_view systemList) {
+    std::vector<SystemListEntry> entries;
+    for (std::size_t start = 0; start < systemList.size();) {
+        const std::size_t end = std::min(systemList.find('#', start), systemList.size());
+        entries.push_back(
+            {std::string(systemList.substr(start, end - start)), start, end < systemList.size()});
+        start = end + 1;
+    }
+    return entries;
 }
 
 std::string SystemLabelFor(LabelKind kind, std::string_view entry, std::string_view hostname,

@@ -75,6 +75,9 @@ struct ListingReading {
     std::optional<ListingFailure> failure;
     std::vector<ListingSystemsLine> systemsLines;  // in file order
     int parameterLine = 0;                         // the sensor's parameter line; 0 for none
+    // Systems lines longer than the sensor reads (198 characters before the line end): what
+    // follows is read as a line of its own and serves no system.
+    std::vector<int> cutLines;
 };
 
 // Reads a listing's text the way ParseSensorListing reads it, which yields the listing unless
@@ -106,9 +109,16 @@ Result<SensorListing> ParseSensorListing(std::string_view text, const ListingReq
 Result<SensorListing> ReadSensorListing(const platform::FileSystem& files, const std::string& path,
                                         const ListingRequest& request);
 
-// Takes the next entry off the front of a system list: the text up to the next "#" (a last
-// entry without its "#" counts too).
-std::string TakeNextEntry(std::string& systemList);
+// One entry of a system list: the text up to its "#", where it begins in the list, and
+// whether a "#" ends it (a last entry without one counts too).
+struct SystemListEntry {
+    std::string entry;
+    std::size_t position = 0;
+    bool closed = true;
+};
+
+// The entries of a system list in the order in which a multi-system run serves them.
+std::vector<SystemListEntry> SystemListEntries(std::string_view systemList);
 
 // The channel label of a system for the label kind; the entry when the label would be empty.
 std::string SystemLabelFor(LabelKind kind, std::string_view entry, std::string_view hostname,

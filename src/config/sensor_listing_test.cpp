@@ -222,12 +222,18 @@ TEST(SensorListingTest, ReadingFailuresAndTheirLines) {
 }
 
 TEST(SensorListingTest, EntriesComeOffTheListInOrder) {
-    std::string list = "PRD.P00##QAS.P00#LAST";
     std::vector<std::string> entries;
-    while (!list.empty()) {
-        entries.push_back(TakeNextEntry(list));
+    std::vector<std::size_t> positions;
+    std::vector<bool> closed;
+    for (const SystemListEntry& listed : SystemListEntries("PRD.P00##QAS.P00#LAST")) {
+        entries.push_back(listed.entry);
+        positions.push_back(listed.position);
+        closed.push_back(listed.closed);
     }
     EXPECT_EQ(entries, (std::vector<std::string>{"PRD.P00", "", "QAS.P00", "LAST"}));
+    EXPECT_EQ(positions, (std::vector<std::size_t>{0, 8, 9, 17}));
+    EXPECT_EQ(closed, (std::vector<bool>{true, true, true, false}));
+    EXPECT_TRUE(SystemListEntries("").empty());
 }
 
 TEST(SensorListingTest, SystemLabels) {

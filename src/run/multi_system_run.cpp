@@ -59,16 +59,6 @@ void Prepare(RunRecords& records, RunServices& services, const SensorListing& li
     services.out.Write(records.document.OpeningPiece() + "\n");
 }
 
-// The entries of the system list in order: the text up to each "#", and a last entry without
-// its "#".
-std::vector<std::string> ListedEntries(std::string systemList) {
-    std::vector<std::string> entries;
-    while (!systemList.empty()) {
-        entries.push_back(TakeNextEntry(systemList));
-    }
-    return entries;
-}
-
 // Reads the entry's profile and names the system's channel, when its turn comes.
 std::shared_ptr<ListedSystem> PrepareSystem(const RunRecords& records, RunServices& services,
                                             const std::string& entry) {
@@ -139,7 +129,10 @@ Status ServeSideBySide(RunRecords& records, RunServices& services, SystemPieces&
 // Serves the listed systems: one after another on the run's own thread, or side by side when
 // the library serves several threads, which shows once the first system needs it.
 Status ServeListedSystems(RunRecords& records, RunServices& services, SystemPieces& pieces) {
-    const std::vector<std::string> entries = ListedEntries(records.listing.SystemList);
+    std::vector<std::string> entries;
+    for (SystemListEntry& listed : SystemListEntries(records.listing.SystemList)) {
+        entries.push_back(std::move(listed.entry));
+    }
     for (std::size_t next = 0; next < entries.size(); ++next) {
         std::shared_ptr<ListedSystem> system = PrepareSystem(records, services, entries[next]);
         if (system->profile) {

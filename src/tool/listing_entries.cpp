@@ -22,17 +22,14 @@ int LineAt(const std::vector<ListingSystemsLine>& lines, std::size_t position) {
 
 std::vector<ListedEntry> ListedEntries(const ListingReading& reading) {
     std::vector<ListedEntry> entries;
-    std::string rest = reading.listing.SystemList;
-    std::size_t position = 0;
-    while (!rest.empty()) {
-        const std::size_t before = rest.size();
+    for (SystemListEntry& taken : SystemListEntries(reading.listing.SystemList)) {
+        // The "#" that ends it, or its last character.
+        const std::size_t last = taken.position + taken.entry.size() - (taken.closed ? 0 : 1);
         ListedEntry listed;
-        listed.entry = TakeNextEntry(rest);
-        const std::size_t taken = before - rest.size();
-        listed.closed = taken > listed.entry.size();
-        listed.firstLine = LineAt(reading.systemsLines, position);
-        listed.lastLine = LineAt(reading.systemsLines, position + taken - 1);
-        position += taken;
+        listed.firstLine = LineAt(reading.systemsLines, taken.position);
+        listed.lastLine = LineAt(reading.systemsLines, last);
+        listed.closed = taken.closed;
+        listed.entry = std::move(taken.entry);
         entries.push_back(std::move(listed));
     }
     return entries;

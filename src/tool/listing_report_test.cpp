@@ -53,6 +53,26 @@ TEST(ListingReportTest, GlobalListingThatTheSensorTakes) {
                   "line's\n");
 }
 
+// The sensor reads 198 characters of a line: a systems line beyond them loses its rest.
+TEST(ListingReportTest, SystemsLineLongerThanTheSensorReads) {
+    std::string systems;
+    for (int i = 0; i < 18; ++i) {
+        systems += "S" + std::to_string(1000 + i) + ".P00#";  // 10 characters each
+    }
+    const ListingReport report = GlobalReport(
+        "# GSNG: LOCKS     : " + systems.substr(0, 178) + "\r\n# GSNG: LOCKS     : " + systems +
+        "\r\n# GSNX: LOCKS     : Item=No_of_Locks," + kOwn + "\r\n");
+    EXPECT_TRUE(report.accepted);
+    const std::string tooLong =
+        "SAP Vantorix.Gbl:2: this line is longer than the sensor reads (198 characters before its "
+        "line end): the systems after column 198 are not served; put them on a systems line of "
+        "their own\n";
+    EXPECT_NE(report.text.find(tooLong), std::string::npos) << report.text;
+    EXPECT_EQ(report.text.find("SAP Vantorix.Gbl:1: this line"), std::string::npos)
+        << "198 characters are read whole\n"
+        << report.text;
+}
+
 TEST(ListingReportTest, LabelsByLabelKind) {
     struct Case {
         const char* keyword;

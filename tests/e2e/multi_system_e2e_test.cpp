@@ -125,6 +125,26 @@ TEST_P(MultiSystemTest, LabelKinds) {
     }
 }
 
+// PRTG shows no channel without a name: a system whose profile lacks the field of its label
+// is named by its entry (the faulty profile counts it as failed, yet it is measured).
+TEST_P(MultiSystemTest, SystemWithoutTheFieldOfItsLabelIsNamedByItsEntry) {
+    installation_.Profile("QAS.P00", {.destination = "", .hostname = "sapqas"});
+    Listing("PRD.P00#QAS.P00#", "Item=No_of_Locks," + kOwnSensor + ",Sid");
+    EXPECT_EQ(installation_.Run({"GLOBAL", "LOCKS"}).output,
+              AsStandardOutput(kOpening + Channel("PRD", "3") + Channel("QAS.P00", "0") +
+                               Summary("No_of_Locks", 2, 1, 1)));
+}
+
+// A switch in the listing's parameter line turns no progress line on, not even the one about a
+// prepared configuration of the classic library: PRTG reads the document alone.
+TEST_P(MultiSystemTest, SwitchInTheListingPrintsNoProgressLines) {
+    installation_.Write("Work/SapRfc.PRD", "DEST=PRD\r\nTYPE=A\r\nASHOST=sapprd\r\nSYSNR=00\r\n");
+    Listing("PRD.P00#QAS.P00#", "# Item=No_of_Locks," + kOwnSensor + ",Alias");
+    EXPECT_EQ(installation_.Run({"GLOBAL", "LOCKS"}).output,
+              AsStandardOutput(kOpening + Channel("PRD", "3") + Channel("QAS", "0") +
+                               Summary("No_of_Locks", 2, 2, 0)));
+}
+
 TEST_P(MultiSystemTest, OtherItemsWriteNoChannels) {
     Listing("PRD.P00#QAS.P00#", "Item=Other:Item," + kOwnSensor);
     EXPECT_EQ(installation_.Run({"GLOBAL", "LOCKS"}).output,
