@@ -28,6 +28,23 @@ std::string WithoutTrailingBlanks(std::string text) {
     return text;
 }
 
+// The refusal's message is made of a field's name, the destination and a character's name
+// alone: so no password can stand in it.
+bool IsRefusalOf(const std::string& message, const std::string& destination) {
+    for (const char* field : {"Client", "User", "Password", "Destination"}) {
+        for (const char* character : {"a blank", "a tab", "a carriage return", "a line feed",
+                                      "a control character that separates", "a double quote",
+                                      "a zero byte"}) {
+            if (message == "Error 1054: " + std::string(field) + " for " + destination +
+                               " holds " + character +
+                               ", which the logon through SapRfc.ini cannot pass...") {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,11 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Result<std::string> connect = ClassicConnectString(system);
     if (!connect.ok()) {
         const std::string& message = connect.fatal().message;
-        fuzz::Require(message.starts_with("Error 1054: "), "a refusal is Error 1054", message);
-        fuzz::Require(system.password.size() < 4 ||
-                          message.find(system.password) == std::string::npos ||
-                          system.destination.find(system.password) != std::string::npos,
-                      "a refusal never quotes the password", message);
+        fuzz::Require(IsRefusalOf(message, system.destination),
+                      "a refusal names a field, the destination and a character, and nothing else",
+                      message);
         fuzz::RequireErrorDocumentParses(message);
         return 0;
     }
