@@ -4,10 +4,24 @@
 
 namespace trevalunda {
 
-void WorkerPool::Shared::Tell(std::size_t index, bool Worker::*what) {
+void WorkerPool::Shared::Answered(std::size_t index) {
     {
         const std::lock_guard guard(lock);
-        workers[index].*what = true;
+        workers[index].answered = true;
+        hasNews = true;
+    }
+    news.notify_all();
+}
+
+void WorkerPool::Shared::Ended(std::size_t index) {
+    {
+        const std::lock_guard guard(lock);
+        Worker& worker = workers[index];
+        worker.ended = true;
+        if (!worker.givenUp) {
+            holding.erase(index);
+            toJoin.push_back(index);
+        }
         hasNews = true;
     }
     news.notify_all();
@@ -17,32 +31,21 @@ WorkerPool::WorkerPool(std::size_t width, std::chrono::seconds limit)
     : width_(width), limit_(limit) {}
 
 WorkerPool::~WorkerPool() {
-    const std::lock_guard guard(shared_->lock);
-    for (std::size_t i = 0; i < threads_.size(); ++i) {
-        if (shared_->workers[i].ended) {
-            threads_[i].join();
-        } else {
-            threads_[i].detach();
+    for (std::thread& thread : threads_) {
+        if (thread.joinable()) {
+            thread.join();  // every thread not given up has ended once the pool is idle
         }
     }
 }
 
-std::size_t WorkerPool::Places() const {
-    std::size_t places = 0;
-    for (const Worker& worker : shared_->workers) {
-        places += worker.HoldsPlace() ? 1U : 0U;
-    }
-    return places;
-}
-
 bool WorkerPool::HasRoom() const {
     const std::lock_guard guard(shared_->lock);
-    return Places() < width_;
+    return shared_->holding.size() < width_;
 }
 
 bool WorkerPool::Idle() const {
     const std::lock_guard guard(shared_->lock);
-    return Places() == 0;
+    return shared_->holding.empty();
 }
 
 void WorkerPool::Start(std::shared_ptr<PoolJob> job) {
@@ -51,41 +54,42 @@ void WorkerPool::Start(std::shared_ptr<PoolJob> job) {
         const std::lock_guard guard(shared_->lock);
         index = shared_->workers.size();
         shared_->workers.push_back({job, std::chrono::steady_clock::now() + limit_});
+        shared_->holding.insert(index);
     }
     threads_.emplace_back([shared = shared_, index, job = std::move(job)] {
         job->Work();
-        shared->Tell(index, &Worker::answered);
+        shared->Answered(index);
         job->Release();
-        shared->Tell(index, &Worker::ended);
+        shared->Ended(index);
     });
 }
 
 std::optional<std::chrono::steady_clock::time_point> WorkerPool::EarliestLimit() const {
-    std::optional<std::chrono::steady_clock::time_point> earliest;
-    if (limit_.count() == 0) {
-        return earliest;
+    if (limit_.count() == 0 || shared_->holding.empty()) {
+        return std::nullopt;
     }
-    for (const Worker& worker : shared_->workers) {
-        if (worker.HoldsPlace() && (!earliest || worker.limit < *earliest)) {
-            earliest = worker.limit;
-        }
-    }
-    return earliest;
+    return shared_->workers[*shared_->holding.begin()].limit;
+}
+
+void WorkerPool::GiveUp(std::size_t index) {
+    shared_->workers[index].givenUp = true;
+    shared_->holding.erase(index);
+    ++shared_->givenUp;
+    threads_[index].detach();
 }
 
 std::vector<std::shared_ptr<PoolJob>> WorkerPool::GiveUpOverdue() {
     std::vector<std::shared_ptr<PoolJob>> overdue;
-    if (limit_.count() == 0) {
-        return overdue;
-    }
     const auto now = std::chrono::steady_clock::now();
-    for (Worker& worker : shared_->workers) {
-        if (worker.HoldsPlace() && now >= worker.limit) {
-            worker.givenUp = true;
-            shared_->hasNews = true;  // a place is free again
-            if (!worker.answered) {
-                overdue.push_back(worker.job);
-            }
+    while (const auto earliest = EarliestLimit()) {
+        if (now < *earliest) {
+            break;
+        }
+        const std::size_t index = *shared_->holding.begin();
+        GiveUp(index);
+        shared_->hasNews = true;  // a place is free again
+        if (!shared_->workers[index].answered) {
+            overdue.push_back(shared_->workers[index].job);
         }
     }
     return overdue;
@@ -105,9 +109,21 @@ void WorkerPool::WaitForNews() {
         }
         shared_->hasNews = false;
     }
+    JoinEnded();
     // Outside the lock: a cancel may call the library, whose thread then reports to the pool.
     for (const std::shared_ptr<PoolJob>& job : overdue) {
         job->Cancel();
+    }
+}
+
+void WorkerPool::JoinEnded() {
+    std::vector<std::size_t> ended;
+    {
+        const std::lock_guard guard(shared_->lock);
+        ended.swap(shared_->toJoin);
+    }
+    for (const std::size_t index : ended) {
+        threads_[index].join();
     }
 }
 
@@ -115,12 +131,11 @@ void WorkerPool::CancelAll() {
     std::vector<std::shared_ptr<PoolJob>> unanswered;
     {
         const std::lock_guard guard(shared_->lock);
-        for (Worker& worker : shared_->workers) {
-            if (worker.HoldsPlace()) {
-                worker.givenUp = true;
-                if (!worker.answered) {
-                    unanswered.push_back(worker.job);
-                }
+        while (!shared_->holding.empty()) {
+            const std::size_t index = *shared_->holding.begin();
+            GiveUp(index);
+            if (!shared_->workers[index].answered) {
+                unanswered.push_back(shared_->workers[index].job);
             }
         }
     }
@@ -131,12 +146,7 @@ void WorkerPool::CancelAll() {
 
 bool WorkerPool::LeavesThreadsBehind() const {
     const std::lock_guard guard(shared_->lock);
-    for (const Worker& worker : shared_->workers) {
-        if (!worker.ended) {
-            return true;
-        }
-    }
-    return false;
+    return shared_->givenUp > 0;
 }
 
 }  // namespace trevalunda

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -51,8 +52,8 @@ class WorkerPool {
     // The run ends: every job that has not answered is cancelled and given up.
     void CancelAll();
 
-    // True when a thread was given up that has not ended yet: the process must then end
-    // without waiting for it.
+    // True when a thread was given up: it may still run, even in its last steps after its job,
+    // so that the process must end without waiting for it.
     bool LeavesThreadsBehind() const;
 
   private:
@@ -62,7 +63,6 @@ class WorkerPool {
         bool answered = false;
         bool ended = false;
         bool givenUp = false;
-        bool HoldsPlace() const { return !ended && !givenUp; }
     };
     // What the threads share with the pool; it outlives the pool for threads left behind.
     struct Shared {
@@ -70,20 +70,31 @@ class WorkerPool {
         std::condition_variable news;
         bool hasNews = false;
         std::vector<Worker> workers;
-        void Tell(std::size_t index, bool Worker::*what);
+        // The workers that hold a place, by their index: the order they started in, which is
+        // the order of their limits.
+        std::set<std::size_t> holding;
+        std::vector<std::size_t> toJoin;  // ended threads to be joined
+        std::size_t givenUp = 0;          // threads left to end on their own
+        void Answered(std::size_t index);
+        void Ended(std::size_t index);
     };
 
-    std::size_t Places() const;
-    // When the first job that holds a place reaches its limit; nothing without a limit.
+    // When the first job that holds a place reaches its limit; nothing without a limit. Under
+    // the lock.
     std::optional<std::chrono::steady_clock::time_point> EarliestLimit() const;
     // Gives up the jobs whose limit has passed, which is news; the ones that have not answered
     // yet, to be cancelled. Under the lock.
     std::vector<std::shared_ptr<PoolJob>> GiveUpOverdue();
+    // Gives the worker up: its place is free and its thread is left to end on its own. Under
+    // the lock.
+    void GiveUp(std::size_t index);
+    // Joins the threads that ended, outside the lock.
+    void JoinEnded();
 
     std::size_t width_;
     std::chrono::seconds limit_;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
-    std::vector<std::thread> threads_;  // by the index of their worker
+    std::vector<std::thread> threads_;  // by the index of their worker; only the run's thread
 };
 
 }  // namespace trevalunda
