@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
+#include <tuple>
 
 #include "e2e/rfc_installation.h"
 
@@ -16,9 +18,10 @@ std::string Channel(const std::string& name, const std::string& value) {
     return "\n<Result><Channel>" + name + "</Channel>\n<Value>" + value + "</Value></Result>\n";
 }
 
-class DeadlineTest : public ::testing::TestWithParam<RfcKind> {
+// An installation of either stand-in whose sensor answers after a second.
+class DeadlineFixture {
   protected:
-    DeadlineTest() : installation_(GetParam()) {
+    explicit DeadlineFixture(RfcKind kind) : installation_(kind) {
         installation_.Settings("Timeout=1\n");
         installation_.Profile("PRD.P00");
     }
@@ -36,62 +39,111 @@ class DeadlineTest : public ::testing::TestWithParam<RfcKind> {
     RfcInstallation installation_;
 };
 
+class DeadlineTest : public DeadlineFixture, public ::testing::TestWithParam<RfcKind> {
+  protected:
+    DeadlineTest() : DeadlineFixture(GetParam()) {}
+};
+
 INSTANTIATE_TEST_SUITE_P(BothLibraries, DeadlineTest,
                          ::testing::Values(RfcKind::Classic, RfcKind::NetWeaver), KindName);
 
-TEST_P(DeadlineTest, HangingStepIsNamed) {
-    struct Case {
-        std::string hang;
-        std::string message;
-    } cases[] = {
-        {"logon", "Error 1060: PRD did not answer within 1 s (logon)..."},
-        {"RFC_SYSTEM_INFO", "Error 1060: PRD did not answer within 1 s (RFC_SYSTEM_INFO)..."},
-        {"S_DB_EXCLUSIVE_LOCK_WAITERS",
-         "Error 1060: PRD did not answer within 1 s (S_DB_EXCLUSIVE_LOCK_WAITERS)..."},
-        {"close", "Error 1060: The run did not end within 1 s..."},
-    };
-    for (const Case& c : cases) {
-        installation_.Landscape(SystemSection("PRD", "Hang=" + c.hang + "\nHangSeconds=600"));
-        const platform::ChildResult result = RunInTime({"PRD", ",SYSLOG"});
-        EXPECT_EQ(result.output, ErrorDocumentFor(c.message)) << c.hang;
-        EXPECT_EQ(result.exitCode, 2) << c.hang;
-        const std::string log = installation_.ReadWorking("trevalunda.log");
-        EXPECT_TRUE(log.ends_with("0 " + c.message + " \n")) << c.hang << "\n" << log;
-    }
+// Each case waits for the deadline: they are tests of their own, so that they run side by side.
+template <typename Case>
+class DeadlineCaseTest : public DeadlineFixture,
+                         public ::testing::TestWithParam<std::tuple<RfcKind, Case>> {
+  protected:
+    DeadlineCaseTest() : DeadlineFixture(std::get<0>(this->GetParam())) {}
+    const Case& TheCase() const { return std::get<1>(this->GetParam()); }
+};
+
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<RfcKind, Case>>& info) {
+    return KindName({std::get<0>(info.param), info.index}) + "_" + std::get<1>(info.param).name;
 }
 
-TEST_P(DeadlineTest, MultiSystemRunKeepsTheChannelsMeasured) {
+struct HangCase {
+    std::string name;
+    std::string hang;
+    std::string message;
+};
+
+void PrintTo(const HangCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+using HangingStepTest = DeadlineCaseTest<HangCase>;
+
+INSTANTIATE_TEST_SUITE_P(
+    BothLibraries, HangingStepTest,
+    ::testing::Combine(
+        ::testing::Values(RfcKind::Classic, RfcKind::NetWeaver),
+        ::testing::Values(
+            HangCase{"Logon", "logon", "Error 1060: PRD did not answer within 1 s (logon)..."},
+            HangCase{"SystemInfo", "RFC_SYSTEM_INFO",
+                     "Error 1060: PRD did not answer within 1 s (RFC_SYSTEM_INFO)..."},
+            HangCase{"LockWaiters", "S_DB_EXCLUSIVE_LOCK_WAITERS",
+                     "Error 1060: PRD did not answer within 1 s (S_DB_EXCLUSIVE_LOCK_WAITERS)..."},
+            HangCase{"Close", "close", "Error 1060: The run did not end within 1 s..."})),
+    CaseName<HangCase>);
+
+TEST_P(HangingStepTest, IsNamed) {
+    const HangCase& c = TheCase();
+    installation_.Landscape(SystemSection("PRD", "Hang=" + c.hang + "\nHangSeconds=600"));
+    const platform::ChildResult result = RunInTime({"PRD", ",SYSLOG"});
+    EXPECT_EQ(result.output, ErrorDocumentFor(c.message));
+    EXPECT_EQ(result.exitCode, 2);
+    const std::string log = installation_.ReadWorking("trevalunda.log");
+    EXPECT_TRUE(log.ends_with("0 " + c.message + " \n")) << log;
+}
+
+const std::string kMultiSystemMessage =
+    "Error 1060: QAS did not answer within 1 s (S_DB_EXCLUSIVE_LOCK_WAITERS)...";
+
+struct FormCase {
+    std::string name;
+    std::string mode;
+    std::string listing;
+    std::string output;
+};
+
+void PrintTo(const FormCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+using MultiSystemDeadlineTest = DeadlineCaseTest<FormCase>;
+
+// The front-end modes read the listing from the folder given with its name.
+const std::string kListingInTheSensorFolder =
+    "\\Program Files\\PRTG Network Monitor\\Custom Sensors\\ExeXml\\GLOBAL";
+
+INSTANTIATE_TEST_SUITE_P(
+    BothLibraries, MultiSystemDeadlineTest,
+    ::testing::Combine(::testing::Values(RfcKind::Classic, RfcKind::NetWeaver),
+                       ::testing::Values(FormCase{"Xml", "EXEXML", "GLOBAL",
+                                                  "\n<Prtg>\n\n" + Channel("PRD", "3") +
+                                                      "<Error>1</Error>\n<Text>" +
+                                                      kMultiSystemMessage + "</Text>\n</Prtg>\n"},
+                                         FormCase{"Message", "Brevanta", kListingInTheSensorFolder,
+                                                  "\n\n\nMessage.PRD: PRD (#)\nStatistic.PRD: 3" +
+                                                      ErrorDocumentText(kMultiSystemMessage)},
+                                         FormCase{"Line", "Kestrin", kListingInTheSensorFolder,
+                                                  "\n\n> PRD: 3 #" +
+                                                      ErrorDocumentText(kMultiSystemMessage)})),
+    CaseName<FormCase>);
+
+TEST_P(MultiSystemDeadlineTest, RunKeepsTheChannelsMeasured) {
+    const FormCase& c = TheCase();
     installation_.Landscape(SystemSection("PRD", "", 3) +
                             SystemSection("QAS", "Hang=S_DB_EXCLUSIVE_LOCK_WAITERS", 0));
     installation_.Profile("QAS.P00", {.destination = "QAS", .hostname = "sapqas"});
-    const std::string listing =
-        "# GSNG: LOCKS     : PRD.P00#QAS.P00#\r\n"
-        "# GSNX: LOCKS     : Item=No_of_Locks," +
-        kOwnSensor + ",Alias\r\n";
-    installation_.WriteInSensorFolder("SAP Vantorix.Gbl", listing);
-    // The front-end modes read the listing from the folder given with its name.
-    const std::string inTheSensorFolder =
-        "\\Program Files\\PRTG Network Monitor\\Custom Sensors\\ExeXml\\GLOBAL";
-    const std::string message =
-        "Error 1060: QAS did not answer within 1 s (S_DB_EXCLUSIVE_LOCK_WAITERS)...";
-    struct Case {
-        std::string mode;
-        std::string listing;
-        std::string output;
-    } cases[] = {
-        {"EXEXML", "GLOBAL",
-         "\n<Prtg>\n\n" + Channel("PRD", "3") + "<Error>1</Error>\n<Text>" + message +
-             "</Text>\n</Prtg>\n"},
-        {"Brevanta", inTheSensorFolder,
-         "\n\n\nMessage.PRD: PRD (#)\nStatistic.PRD: 3" + ErrorDocumentText(message)},
-        {"Kestrin", inTheSensorFolder, "\n\n> PRD: 3 #" + ErrorDocumentText(message)},
-    };
-    for (const Case& c : cases) {
-        installation_.Settings("Timeout=1\nOutputMode=" + c.mode + "\n");
-        const platform::ChildResult result = RunInTime({c.listing, "LOCKS"});
-        EXPECT_EQ(result.output, AsStandardOutput(c.output)) << c.mode;
-        EXPECT_EQ(result.exitCode, 2) << c.mode;
-    }
+    installation_.WriteInSensorFolder("SAP Vantorix.Gbl",
+                                      "# GSNG: LOCKS     : PRD.P00#QAS.P00#\r\n"
+                                      "# GSNX: LOCKS     : Item=No_of_Locks," +
+                                          kOwnSensor + ",Alias\r\n");
+    installation_.Settings("Timeout=1\nOutputMode=" + c.mode + "\n");
+    const platform::ChildResult result = RunInTime({c.listing, "LOCKS"});
+    EXPECT_EQ(result.output, AsStandardOutput(c.output));
+    EXPECT_EQ(result.exitCode, 2);
 }
 
 // A system's channel goes out before its connection is closed: a close that never ends loses

@@ -33,6 +33,10 @@ std::vector<MultiSystemSetup> MultiSystemSetups() {
             {RfcKind::NetWeaver, "", "NetWeaverSideBySide"}};
 }
 
+void PrintTo(RfcKind kind, std::ostream* out) {
+    *out << (kind == RfcKind::Classic ? "Classic" : "NetWeaver");
+}
+
 void PrintTo(const MultiSystemSetup& setup, std::ostream* out) {
     *out << setup.name;
 }

@@ -21,6 +21,7 @@ std::vector<std::string> StandInFiles(RfcKind kind);
 
 // For the names of parameterized tests.
 std::string KindName(const ::testing::TestParamInfo<RfcKind>& info);
+void PrintTo(RfcKind kind, std::ostream* out);
 
 // How the tests of multi-system runs serve their systems: the classic library one after
 // another, and the NetWeaver library one at a time (Parallel=1) and side by side (the
