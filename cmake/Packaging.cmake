@@ -1,7 +1,9 @@
 # The release package of the build, made by its "package" target (CPack):
 #   cmake --build --preset windows --target package  ->  trevalunda-<version>-windows-x64.zip
 #   cmake --build --preset release --target package  ->  trevalunda-<version>-linux-x64.tar.gz
-# in the build folder. The package's top folder holds what goes into PRTG's
+# in the build folder. The package workflows (CMakePresets.json) build only what the package
+# holds, the target trevalunda_package_content, and then run CPack, so that they build no tests.
+# The package's top folder holds what goes into PRTG's
 # "Custom Sensors\EXEXML" folder: the two programs, the settings example, the documentation,
 # the change log and the licence, and in examples/ the example profiles and listings, where
 # the sensor never reads them. Copying the folder's content over an installation therefore
@@ -40,7 +42,8 @@ set(TREVALUNDA_SETTINGS_EXAMPLE "${PROJECT_BINARY_DIR}/packaging/trevalunda.ini.
 configure_file("${PROJECT_SOURCE_DIR}/packaging/trevalunda.ini.example.in"
     "${TREVALUNDA_SETTINGS_EXAMPLE}" @ONLY NEWLINE_STYLE ${settings_newlines})
 
-install(TARGETS trevalunda trevalunda-profile RUNTIME DESTINATION .)
+set(package_programs trevalunda trevalunda-profile)
+install(TARGETS ${package_programs} RUNTIME DESTINATION .)
 install(FILES
     "${TREVALUNDA_SETTINGS_EXAMPLE}"
     "${PROJECT_SOURCE_DIR}/README.md"
@@ -52,10 +55,16 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/" DESTINATION docs)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/installation/" DESTINATION examples
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE)
 
+# What the package holds, built without the tests by the package workflows, and the stand-in
+# that examples/try-package lays beside the packaged sensor.
+add_custom_target(trevalunda_package_content)
+add_dependencies(trevalunda_package_content ${package_programs} rfcsim)
+
 set(CPACK_GENERATOR ${package_generator})
 set(CPACK_PACKAGE_NAME trevalunda)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_FILE_NAME "${TREVALUNDA_PACKAGE_NAME}")
+set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
