@@ -88,7 +88,8 @@ if(WIN32)
     install(FILES "${PROJECT_SOURCE_DIR}/docs/rfcsim.md" DESTINATION "${demo_folder}/docs"
         COMPONENT demo)
     install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/installation/"
-        DESTINATION "${demo_folder}/examples" COMPONENT demo)
+        DESTINATION "${demo_folder}/examples" COMPONENT demo
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE)
     list(APPEND package_components demo)
 endif()
 
@@ -106,7 +107,7 @@ set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}")
 set(CPACK_COMPONENTS_ALL ${package_components})
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_ARCHIVE_SENSOR_FILE_NAME "${sensor_folder}")
-set(CPACK_ARCHIVE_DEMO_FILE_NAME "${TREVALUNDA_PACKAGE_NAME}-demo")
+set(CPACK_ARCHIVE_DEMO_FILE_NAME "${TREVALUNDA_PACKAGE_NAME}-demo")  # Windows only
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_STRIP_FILES ON)
