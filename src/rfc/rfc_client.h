@@ -34,6 +34,13 @@ struct LogonData {
     bool progressLines = false;
 };
 
+// The remote steps of serving a system, by the names that the library knows the two remote
+// functions by and that the sensor's messages give every step ("did not answer within 50 s
+// (logon)..."): the one place of these names.
+inline constexpr std::string_view kLogonStep = "logon";
+inline constexpr std::string_view kSystemInfoStep = "RFC_SYSTEM_INFO";
+inline constexpr std::string_view kLockWaitersStep = "S_DB_EXCLUSIVE_LOCK_WAITERS";
+
 // The outcome code of a remote step: 0 when it succeeded. Any other value is the library's
 // own code, and the failure text is the sensor's message for it ("Error 1014: RFC-Failure
 // raised !", ...).

@@ -60,7 +60,7 @@ Status SensorRun::Prepare() {
     const ParameterKeywords asked = ReadParameterKeywords(run.ParameterString);
 
     if (services_.executablePath.empty()) {
-        return Fatal{"Error 1047: The path of trevalunda cannot be found..."};
+        return Fatal::Numbered(1047, "The path of trevalunda cannot be found...");
     }
     Result<InstallationSettings> settings =
         ReadInstallationSettings(services_.files, SettingsPathFor(services_.executablePath));

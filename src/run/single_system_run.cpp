@@ -34,11 +34,11 @@ Result<std::uint32_t> CountOf(RunRecords& records, const SystemProfile& profile,
                               const SystemMeasurement& measured) {
     switch (measured.ending) {
         case SystemEnding::LogonFailed: {
-            std::string message = "Error 1011: RFC-Open for " + profile.Destination + " failed !";
+            std::string text = "RFC-Open for " + profile.Destination + " failed !";
             if (!measured.failureText.empty()) {
-                message += " - " + measured.failureText;
+                text += " - " + measured.failureText;
             }
-            return Fatal{message};
+            return Fatal::Numbered(1011, text);
         }
         case SystemEnding::LogonRefused:
             return Fatal{measured.failureText};

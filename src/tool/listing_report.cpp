@@ -121,10 +121,10 @@ void ReportVerdict(const ListingReading& reading, const ListingRequest& request,
         report.Add("the sensor accepts this listing");
         return;
     }
-    const std::string message = ListingFailureMessage(reading.failure->fault, request);
-    report.Add("the sensor refuses this listing: " + message);
-    report.Add(reading.failure->lineNumber, FailureCause(reading.failure->fault, request) + " (" +
-                                                message.substr(0, message.find(':')) + ")");
+    const Fatal failure = ListingRefusal(reading.failure->fault, request);
+    report.Add("the sensor refuses this listing: " + failure.message);
+    report.Add(reading.failure->lineNumber, FailureCause(reading.failure->fault, request) +
+                                                " (Error " + std::to_string(failure.number) + ")");
 }
 
 void ReportRunSettings(const ListingReading& reading, ReportLines& report) {

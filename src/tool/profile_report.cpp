@@ -34,8 +34,7 @@ const ProfileLine* LastLine(const ProfileReading& reading, std::string_view labe
 
 // "Error 1003" of a message of the sensor.
 std::string ErrorNumberOf(const ProfileFault& fault) {
-    const std::string message = ProfileFaultMessage(fault, "");
-    return message.substr(0, message.find(':'));
+    return "Error " + std::to_string(ProfileFaultNumber(fault.kind));
 }
 
 std::string StoredPasswordProblem(std::string_view stored) {

@@ -250,7 +250,7 @@ Result<LogonOutcome> NetWeaverRfcClient::LogOn(const LogonData& system) {
 Result<IdentityOutcome> NetWeaverRfcClient::AskIdentity() {
     IdentityOutcome outcome;
     NwRfcErrorInfo info{};
-    RemoteCall call(functions_, ConnectionForCall(info), u"RFC_SYSTEM_INFO");
+    RemoteCall call(functions_, ConnectionForCall(info), Utf16FromText(kSystemInfoStep));
     const bool answered = call.Invoke(info);
     services_.log.WriteTraceLine(connectionNumber_, "RfcCall called", "");
     services_.log.WriteTraceLine(connectionNumber_, "RfcReceive called", "");
@@ -269,7 +269,7 @@ Result<IdentityOutcome> NetWeaverRfcClient::AskIdentity() {
 Result<LockWaitersOutcome> NetWeaverRfcClient::CountLockWaiters() {
     LockWaitersOutcome outcome;
     NwRfcErrorInfo info{};
-    RemoteCall call(functions_, ConnectionForCall(info), u"S_DB_EXCLUSIVE_LOCK_WAITERS");
+    RemoteCall call(functions_, ConnectionForCall(info), Utf16FromText(kLockWaitersStep));
     const bool answered = call.Invoke(info);
     services_.log.WriteTraceLine(connectionNumber_, "RfcCall called", "");
     services_.log.WriteTraceLine(connectionNumber_, "RfcReceive called", "");
