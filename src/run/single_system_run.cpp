@@ -8,6 +8,7 @@
 #include "rfc/trace_scan.h"
 #include "run/lock_channels.h"
 #include "run/rfc_access.h"
+#include "run/run_observer.h"
 
 namespace trevalunda {
 namespace {
@@ -50,6 +51,20 @@ Result<std::uint32_t> CountOf(RunRecords& records, const SystemProfile& profile,
     return measured.count;
 }
 
+// The profile as the run read it, for its observer.
+ProfileSeen Seen(const RunRecords& records, const Result<SystemProfile>& read) {
+    ProfileSeen seen;
+    seen.entry = records.location.ProfileName;
+    seen.path = records.location.ProfilePath;
+    if (read.ok()) {
+        seen.profile = read.value();
+        seen.logon = LogonDataFor(read.value(), records.context.ParameterString);
+    } else {
+        seen.fault = read.fatal();
+    }
+    return seen;
+}
+
 }  // namespace
 
 Result<SystemProfile> ReadProfileOfTheRun(const RunRecords& records, const RunServices& services) {
@@ -75,6 +90,8 @@ Result<SystemProfile> ReadProfileOfTheRun(const RunRecords& records, const RunSe
 Result<ExitCode> SingleSystemRun(RunRecords& records, RunServices& services) {
     RunContext& run = records.context;
     Result<SystemProfile> read = ReadProfileOfTheRun(records, services);
+    TellObserver(services,
+                 [&](RunObserver& observer) { observer.ProfileRead(Seen(records, read)); });
     if (!read.ok()) {
         return read.fatal();
     }
@@ -91,6 +108,7 @@ Result<ExitCode> SingleSystemRun(RunRecords& records, RunServices& services) {
         PrintStartLines(records, services, profile);
     }
 
+    TellObserver(services, [&](RunObserver& observer) { observer.SystemStarts(0, *records.rfc); });
     Result<SystemMeasurement> measured =
         MeasureSystem(*records.rfc, LogonDataFor(profile, run.ParameterString), records.rfcStep);
     if (!measured.ok()) {
