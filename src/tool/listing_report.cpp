@@ -1,7 +1,9 @@
 #include "tool/listing_report.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "tool/listed_profiles.h"
 #include "tool/listing_entries.h"
 #include "tool/report_lines.h"
 
@@ -139,10 +141,28 @@ void ReportRunSettings(const ListingReading& reading, ReportLines& report) {
     }
 }
 
+// The listed profiles that the run cannot open, each with the first entry that names it.
+void ReportUnopenedProfiles(std::string_view path, const ListingReading& reading,
+                            const platform::FileSystem& files, ReportLines& report) {
+    const std::vector<ListedEntry> entries = ListedEntries(reading);
+    for (const UnopenedProfile& profile : UnopenedListedProfiles(
+             std::string(platform::FolderOf(path)), reading.listing.SystemList, files)) {
+        const auto listed = std::find_if(entries.begin(), entries.end(), [&](const ListedEntry& e) {
+            return e.entry == profile.entry;
+        });
+        report.Add(listed->firstLine,
+                   "warning: system " + std::to_string(listed - entries.begin() + 1) + " " +
+                       Quoted(profile.entry) + ": its profile " + profile.path + " is " +
+                       UnopenedWords(profile.status) +
+                       "; the run counts it in NoSystems only, serves nothing for it and "
+                       "reports no failure");
+    }
+}
+
 }  // namespace
 
 ListingReport ReportListing(std::string_view path, std::string_view text,
-                            const ListingRequest& request) {
+                            const ListingRequest& request, const platform::FileSystem* files) {
     ReportLines report(path);
     const ListingReading reading = ReadListingLines(text, request);
     const bool accepted = !reading.failure;
@@ -161,6 +181,9 @@ ListingReport ReportListing(std::string_view path, std::string_view text,
     }
     if (accepted) {
         ReportRunSettings(reading, report);
+        if (files != nullptr) {
+            ReportUnopenedProfiles(path, reading, *files, report);
+        }
     }
     return {accepted, report.Take()};
 }

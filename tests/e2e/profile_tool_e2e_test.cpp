@@ -286,6 +286,7 @@ TEST(ProfileToolProgramTest, ListingShowsWhatTheSensorReadsAndRefusesWhatItRefus
         "# GSNX: LOCKS     : Item=No_of_Locks,Sensor=\"SAP Trevalunda\",Alias\r\n"
         "# GSNG: OTHER     : PRD.P00#\r\n"
         "# GSNX: OTHER     : Item=No_of_Locks,Sensor=\"SAP Vantorix\"\r\n");
+    installation.WriteInSensorFolder("PRD.P00", ProfileText());
     const platform::ChildResult accepted =
         installation.RunProfileTool({"listing", "SAP Vantorix.Gbl", "locks CH=1"});
     EXPECT_EQ(accepted.exitCode, 0);
@@ -308,7 +309,13 @@ TEST(ProfileToolProgramTest, ListingShowsWhatTheSensorReadsAndRefusesWhatItRefus
             "SAP Vantorix.Gbl:4: label kind Alias: each system's channel is named by its entry "
             "without the last 4 characters\n"
             "SAP Vantorix.Gbl:4: parameter text \" Item=No_of_Locks\" replaces the command "
-            "line's\n"));
+            "line's\n"
+            "SAP Vantorix.Gbl:2: warning: system 3 \"QAS.P00\": its profile QAS.P00 is not "
+            "there; the run counts it in NoSystems only, serves nothing for it and reports no "
+            "failure\n"
+            "SAP Vantorix.Gbl:3: warning: system 4 \"DEV.P00\": its profile DEV.P00 is not "
+            "there; the run counts it in NoSystems only, serves nothing for it and reports no "
+            "failure\n"));
 
     const std::string refusal = "Error 1029: Invalid Sensor-Allocation...";
     const platform::ChildResult refused =
