@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::string_view kDefaultExtension = ".P00";
 constexpr std::string_view kGlobalProfileName = "GLOBAL.P00";
-constexpr std::string_view kPointerFile = "C:\\PRTG_Path.Txt";
 constexpr std::string_view kPrtgSubFolder = "PRTG Network Monitor\\Custom Sensors\\ExeXml\\";
 constexpr std::string_view kCustomSensorSubFolder = "Custom Sensors\\ExeXml\\";
 constexpr std::array<std::string_view, 3> kDefaultFolders{
