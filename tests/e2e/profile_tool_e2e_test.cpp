@@ -397,6 +397,7 @@ TEST(ProfileToolProgramTest, Help) {
         {{"new", "--help"}, 0, tool::NewHelp(), ""},
         {{"check", "--help"}, 0, tool::CheckHelp(), ""},
         {{"listing", "--help"}, 0, tool::ListingHelp(), ""},
+        {{"diagnose", "--help"}, 0, tool::DiagnoseHelp(), ""},
         {{}, 2, "", tool::ToolHelp()},
     };
     for (const Case& c : cases) {
