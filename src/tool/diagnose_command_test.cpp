@@ -402,6 +402,24 @@ TEST(DiagnoseTest, ListingServedSideBySide) {
         << output;
 }
 
+TEST(DiagnoseTest, ListingThatTheSensorRefuses) {
+    DiagnoseWorld world;
+    world.harness_.files.Add(kSensorFolder + "SAP Vantorix.Gbl", kGlobalListing);
+    EXPECT_EQ(world.Diagnose({"GLOBAL", "OTHERS CH=1"}), ToolExit::Refused);
+    EXPECT_TRUE(world.Output().ends_with(
+        "Listing........: Error 1030: Global Sensor OTHERS CH=1 not found...\n"
+        "Files..........: the sensor changed none\n"
+        "Exit code......: 2\n"
+        "Document.......: what the sensor prints follows\n"
+        "<Prtg>\n<Error>1</Error>\n<Text>Error 1030: Global Sensor OTHERS CH=1 not "
+        "found...</Text>\n"
+        "</Prtg>\n"
+        "What to do.....: mend the listing: " +
+        kTool + " listing \"" + kSensorFolder +
+        "SAP Vantorix.Gbl\" \"OTHERS CH=1\" names the line and the cause\n"))
+        << world.Output();
+}
+
 TEST(DiagnoseTest, AsksTheLibraryAboutAFailedLogonBeforeTheRunGoesOn) {
     DiagnoseWorld world;
     world.landscape_.systems["PRD"].reachable = false;

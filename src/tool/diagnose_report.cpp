@@ -471,7 +471,10 @@ std::string SystemVerdict(const RunSeen& seen, std::size_t index) {
     }
     const SystemAnswer& answer = *system.answer;
     if (!answer.measured.ok()) {
-        return "ended the run: " + answer.measured.fatal().message;
+        // At the deadline a failure of a system behind the one still under way ends nothing.
+        return RunHasEnded(seen) ? "ended the run: " + answer.measured.fatal().message
+                                 : "answered " + answer.measured.fatal().message +
+                                       ", but the deadline ended the run first";
     }
     if (answer.givenUp) {
         return "failed: given up" +

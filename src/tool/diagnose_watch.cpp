@@ -93,13 +93,14 @@ Result<LockWaitersOutcome> WatchedRfcClient::CountLockWaiters() {
         [](const LockWaitersOutcome& locks) { return locks.code != kRfcOk; });
 }
 
+// No document names the close: it has finished once the library returns.
 void WatchedRfcClient::Close() {
     Begin(kCloseStep);
     client_->Close();
     const platform::OutputHold hold = out_.Hold();
     SystemSeen& system = Serving();
     system.inCall = false;
-    system.finishing = [&system] { system.stepUnderWay.clear(); };
+    system.stepUnderWay.clear();
 }
 
 std::unique_ptr<RfcClient> WatchedRfcClient::ClientForAnotherThread(RunLog& log) {

@@ -330,6 +330,44 @@ TEST_P(DiagnoseListingTest, DiagnosesEverySystemOfAListing) {
     }
 }
 
+// At the sensor's deadline the systems that finished keep their lines, and the one under way is
+// named with its step.
+TEST_P(DiagnoseListingTest, DeadlineKeepsTheSystemsThatFinished) {
+    RfcInstallation installation(GetParam());
+    installation.Settings("Timeout=1\nSystemTimeout=0\n");
+    installation.Profile("PRD.P00");
+    installation.Profile("QAS.P00", {.destination = "QAS", .hostname = "sapqas"});
+    installation.WriteInSensorFolder("SAP Vantorix.Gbl",
+                                     "# GSNG: LOCKS     : PRD.P00#QAS.P00#\r\n"
+                                     "# GSNX: LOCKS     : Item=No_of_Locks,Sensor=\"SAP "
+                                     "Trevalunda\",Alias\r\n");
+    installation.Landscape(SystemSection("PRD") +
+                           SystemSection("QAS", "Hang=logon\nHangSeconds=60", 2));
+    const platform::ChildResult result =
+        installation.RunToolBesideSensor({"diagnose", "GLOBAL", "LOCKS"});
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string report = Comparable(result.output);
+    const std::string qasBlock =
+        "System.........: 2 of 2, QAS.P00\n"
+        "Profile........: " +
+        kSensorFolder + "QAS.P00\n" + FieldLines("QAS", "sapqas") +
+        "Logon data.....: QAS, client 100, host sapqas, system number 00\n"
+        "Deadline.......: the library had not finished the step logon "
+        "after n ms (Timeout=1)\n";
+    EXPECT_NE(report.find("Lock waiters...: 5 (S_DB_EXCLUSIVE_LOCK_WAITERS in n ms)\n" + qasBlock +
+                          "Files..........: "),
+              std::string::npos)
+        << report;
+    EXPECT_TRUE(report.ends_with(
+        "\n<Prtg>\n\n\n<Result><Channel>PRD</Channel>\n<Value>5</Value></Result>\n<Error>1</"
+        "Error>\n<Text>Error 1060: QAS did not answer within 1 s (logon)...</Text>\n</Prtg>\n"
+        "Systems........: PRD.P00: measured\n"
+        "Systems........: QAS.P00: under way in the step logon when the run ended\n"
+        "What to do.....: the system did not answer in time: check the network and the system, "
+        "or raise Timeout= in the settings file (below PRTG's timeout of the sensor)\n"))
+        << report;
+}
+
 // With "#" the sensor prints its progress lines into the document, which PRTG cannot read:
 // the scan succeeds for a person, not for PRTG, and the parameters for PRTG are named.
 TEST_P(DiagnoseProgramTest, ParametersWithProgressLinesAreNoneForPrtg) {
