@@ -51,22 +51,8 @@ Result<std::uint32_t> CountOf(RunRecords& records, const SystemProfile& profile,
     return measured.count;
 }
 
-// The profile as the run read it, for its observer.
-ProfileSeen Seen(const RunRecords& records, const Result<SystemProfile>& read) {
-    ProfileSeen seen;
-    seen.entry = records.location.ProfileName;
-    seen.path = records.location.ProfilePath;
-    if (read.ok()) {
-        seen.profile = read.value();
-        seen.logon = LogonDataFor(read.value(), records.context.ParameterString);
-    } else {
-        seen.fault = read.fatal();
-    }
-    return seen;
-}
-
-}  // namespace
-
+// The located profile as the run reads it; when the installation takes the credentials from
+// PRTG, with PRTG's user and password in place of any that the profile gives.
 Result<SystemProfile> ReadProfileOfTheRun(const RunRecords& records, const RunServices& services) {
     const CredentialSource source = records.settings.credentials;
     const ProfileCredentials credentials = source == CredentialSource::Profile
@@ -86,6 +72,22 @@ Result<SystemProfile> ReadProfileOfTheRun(const RunRecords& records, const RunSe
     read.value().Password = std::move(prtg.value().password);
     return read;
 }
+
+// The profile as the run read it, for its observer.
+ProfileSeen Seen(const RunRecords& records, const Result<SystemProfile>& read) {
+    ProfileSeen seen;
+    seen.entry = records.location.ProfileName;
+    seen.path = records.location.ProfilePath;
+    if (read.ok()) {
+        seen.profile = read.value();
+        seen.logon = LogonDataFor(read.value(), records.context.ParameterString);
+    } else {
+        seen.fault = read.fatal();
+    }
+    return seen;
+}
+
+}  // namespace
 
 Result<ExitCode> SingleSystemRun(RunRecords& records, RunServices& services) {
     RunContext& run = records.context;
