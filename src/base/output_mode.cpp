@@ -31,6 +31,15 @@ constexpr std::array<std::pair<std::string_view, OutputMode>, 5> kModeWords{{
 
 }  // namespace
 
+std::string_view OutputModeWord(OutputMode mode) {
+    for (const auto& [word, named] : kModeWords) {
+        if (named == mode) {
+            return word;
+        }
+    }
+    return kModeWords.front().first;
+}
+
 std::string OutputModeWordList() {
     std::string list;
     for (const auto& entry : kModeWords) {

@@ -19,6 +19,9 @@ DocumentForm FormOf(OutputMode mode);
 // "Kestrin"); nothing for any other word.
 std::optional<OutputMode> OutputModeFromWord(std::string_view word);
 
+// The word of the mode, as the settings file spells it.
+std::string_view OutputModeWord(OutputMode mode);
+
 // The mode words in that order, separated by ", ": "EXEXML, Lumotex, ...".
 std::string OutputModeWordList();
 

@@ -2,10 +2,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
 namespace trevalunda {
+
+// The messages of the sensor that carry no number of their own get one here, outside the
+// numbers' range, so that every failure can be told apart by its number.
+inline constexpr int kInvalidPathUsage = -1;         // "Sorry, invalid Path-Usage..."
+inline constexpr int kGlobalListingUnreadable = -2;  // "Error 10x1: ProFile SAP Vantorix.Gbl..."
 
 // A failure that ends the run. Operations return it instead of ending the process. Usually
 // its message becomes the text of the error document and the exit code is 2; when the RFC
@@ -14,8 +20,19 @@ namespace trevalunda {
 struct Fatal {
     std::string message;
     bool libraryError = false;
+    // The number of the sensor's message ("Error 1002: ..." carries 1002), by which a reader
+    // such as the profile tool tells failures apart without reading their words; 0 for a
+    // failure without a message of the sensor's own (a library error names an operation).
+    int number = 0;
+    // What the number leaves open, where the folder that raised the failure knows more: for
+    // Error 1050 the platform's LibraryFault.
+    int cause = 0;
 
     static Fatal LibraryError(std::string operation) { return {std::move(operation), true}; }
+    // The sensor's message "Error <number>: <text>".
+    static Fatal Numbered(int number, std::string_view text, int cause = 0) {
+        return {"Error " + std::to_string(number) + ": " + std::string(text), false, number, cause};
+    }
 };
 
 // Either the value of an operation or the fatal failure that stopped it.

@@ -42,9 +42,10 @@ Status SetOutputMode(std::string_view value, const SettingLine& where,
                      InstallationSettings& settings) {
     const auto mode = OutputModeFromWord(value);
     if (!mode) {
-        return Fatal{"Error 1042: Unknown OutputMode " + std::string(value) + " in " +
-                     std::string(where.fileName) + " line " + std::to_string(where.lineNumber) +
-                     " (valid: " + OutputModeWordList() + ")..."};
+        return Fatal::Numbered(1042, "Unknown OutputMode " + std::string(value) + " in " +
+                                         std::string(where.fileName) + " line " +
+                                         std::to_string(where.lineNumber) +
+                                         " (valid: " + OutputModeWordList() + ")...");
     }
     settings.outputMode = *mode;
     return std::nullopt;
@@ -76,12 +77,19 @@ std::optional<int> NumberWithin(std::string_view text, int lowest, int highest) 
 // Whole seconds from 0 (no limit) to an hour.
 constexpr int kLongestSeconds = 3600;
 
-Status SetNumber(std::string_view value, const SettingLine& where, std::string_view prefix,
-                 int lowest, int highest, int& setting) {
+// The message of a setting whose value the sensor refuses: "Error <number>: Invalid <key>
+// <value> in <file> line <n>...".
+Fatal InvalidValue(int number, std::string_view key, std::string_view value,
+                   const SettingLine& where) {
+    return Fatal::Numbered(number, "Invalid " + std::string(key) + " " + std::string(value) +
+                                       Where(where.fileName, where.lineNumber));
+}
+
+Status SetNumber(std::string_view value, const SettingLine& where, int messageNumber,
+                 std::string_view key, int lowest, int highest, int& setting) {
     const std::optional<int> number = NumberWithin(value, lowest, highest);
     if (!number) {
-        return Fatal{std::string(prefix) + std::string(value) +
-                     Where(where.fileName, where.lineNumber)};
+        return InvalidValue(messageNumber, key, value, where);
     }
     setting = *number;
     return std::nullopt;
@@ -89,20 +97,19 @@ Status SetNumber(std::string_view value, const SettingLine& where, std::string_v
 
 Status SetTimeout(std::string_view value, const SettingLine& where,
                   InstallationSettings& settings) {
-    return SetNumber(value, where, "Error 1043: Invalid Timeout ", 0, kLongestSeconds,
-                     settings.timeoutSeconds);
+    return SetNumber(value, where, 1043, "Timeout", 0, kLongestSeconds, settings.timeoutSeconds);
 }
 
 Status SetParallel(std::string_view value, const SettingLine& where,
                    InstallationSettings& settings) {
     constexpr int kMostSystemsAtOnce = 64;
-    return SetNumber(value, where, "Error 1049: Invalid Parallel ", 1, kMostSystemsAtOnce,
+    return SetNumber(value, where, 1049, "Parallel", 1, kMostSystemsAtOnce,
                      settings.parallelSystems);
 }
 
 Status SetSystemTimeout(std::string_view value, const SettingLine& where,
                         InstallationSettings& settings) {
-    return SetNumber(value, where, "Error 1052: Invalid SystemTimeout ", 0, kLongestSeconds,
+    return SetNumber(value, where, 1052, "SystemTimeout", 0, kLongestSeconds,
                      settings.systemTimeoutSeconds);
 }
 
@@ -124,24 +131,23 @@ std::optional<std::uint32_t> WholeNumber(std::string_view text) {
     return static_cast<std::uint32_t>(number);
 }
 
-Status SetLimit(std::string_view value, const SettingLine& where, std::string_view prefix,
-                std::optional<std::uint32_t>& limit) {
+Status SetLimit(std::string_view value, const SettingLine& where, int messageNumber,
+                std::string_view key, std::optional<std::uint32_t>& limit) {
     limit = WholeNumber(value);
     if (!limit) {
-        return Fatal{std::string(prefix) + std::string(value) +
-                     Where(where.fileName, where.lineNumber)};
+        return InvalidValue(messageNumber, key, value, where);
     }
     return std::nullopt;
 }
 
 Status SetLockWarning(std::string_view value, const SettingLine& where,
                       InstallationSettings& settings) {
-    return SetLimit(value, where, "Error 1044: Invalid LockWarning ", settings.lockWarning);
+    return SetLimit(value, where, 1044, "LockWarning", settings.lockWarning);
 }
 
 Status SetLockError(std::string_view value, const SettingLine& where,
                     InstallationSettings& settings) {
-    return SetLimit(value, where, "Error 1045: Invalid LockError ", settings.lockError);
+    return SetLimit(value, where, 1045, "LockError", settings.lockError);
 }
 
 Status SetSummaryChannels(std::string_view value, const SettingLine& where,
@@ -151,8 +157,7 @@ Status SetSummaryChannels(std::string_view value, const SettingLine& where,
     } else if (EqualsIgnoringCase(value, "No")) {
         settings.summaryChannels = false;
     } else {
-        return Fatal{"Error 1046: Invalid SummaryChannels " + std::string(value) +
-                     Where(where.fileName, where.lineNumber)};
+        return InvalidValue(1046, "SummaryChannels", value, where);
     }
     return std::nullopt;
 }
@@ -171,8 +176,7 @@ Status SetCredentials(std::string_view value, const SettingLine& where,
             return std::nullopt;
         }
     }
-    return Fatal{"Error 1048: Invalid Credentials " + std::string(value) +
-                 Where(where.fileName, where.lineNumber)};
+    return InvalidValue(1048, "Credentials", value, where);
 }
 
 // The settings an installation may make, by key (compared in any letter case).
@@ -240,8 +244,8 @@ Result<InstallationSettings> ParseInstallationSettings(std::string_view text,
         const std::string_view key = Trim(line.substr(0, equals));
         const SettingRule* rule = equals == std::string_view::npos ? nullptr : FindSettingRule(key);
         if (rule == nullptr) {
-            return Fatal{"Error 1041: Unknown setting " + std::string(key) +
-                         Where(fileName, lineNumber)};
+            return Fatal::Numbered(
+                1041, "Unknown setting " + std::string(key) + Where(fileName, lineNumber));
         }
         const SettingLine where{fileName, lineNumber};
         const std::string_view value = Unquoted(Trim(UpToZeroByte(line.substr(equals + 1))));
@@ -253,16 +257,19 @@ Result<InstallationSettings> ParseInstallationSettings(std::string_view text,
 }
 
 Result<InstallationSettings> ReadInstallationSettings(const platform::FileSystem& files,
-                                                      const std::string& path) {
+                                                      const std::string& path, bool* fileThere) {
     const platform::FileContent file = files.Read(path);
     const std::string_view fileName = platform::FileNameOf(path);
+    if (fileThere != nullptr) {
+        *fileThere = file.status != platform::ReadStatus::Missing;
+    }
     switch (file.status) {
         case platform::ReadStatus::Missing:
             return InstallationSettings{};
         case platform::ReadStatus::Unreadable:
         case platform::ReadStatus::NotAFile:  // a folder in its place is no settings to ignore
-            return Fatal{"Error 1040: Settings file " + std::string(fileName) +
-                         " cannot be read..."};
+            return Fatal::Numbered(1040,
+                                   "Settings file " + std::string(fileName) + " cannot be read...");
         case platform::ReadStatus::Ok:
             break;
     }

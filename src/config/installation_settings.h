@@ -52,8 +52,10 @@ std::string SettingsPathFor(std::string_view executablePath);
 Result<InstallationSettings> ParseInstallationSettings(std::string_view text,
                                                        std::string_view fileName);
 
-// Reads the settings file at the path; a missing file means the defaults.
+// Reads the settings file at the path; a missing file means the defaults. With `fileThere`,
+// notes whether there was a file at the path; the reading itself is the same.
 Result<InstallationSettings> ReadInstallationSettings(const platform::FileSystem& files,
-                                                      const std::string& path);
+                                                      const std::string& path,
+                                                      bool* fileThere = nullptr);
 
 }  // namespace trevalunda

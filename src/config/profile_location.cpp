@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::string_view kDefaultExtension = ".P00";
 constexpr std::string_view kGlobalProfileName = "GLOBAL.P00";
-constexpr std::string_view kPointerFile = "C:\\PRTG_Path.Txt";
 constexpr std::string_view kPrtgSubFolder = "PRTG Network Monitor\\Custom Sensors\\ExeXml\\";
 constexpr std::string_view kCustomSensorSubFolder = "Custom Sensors\\ExeXml\\";
 constexpr std::array<std::string_view, 3> kDefaultFolders{
@@ -50,9 +49,24 @@ std::string_view InsideQuotes(std::string_view line) {
     return line.substr(1, last - 1);
 }
 
+// Each place once: a place looked at again with the same finding (the profile that a sub-folder
+// of the pointer file's folder holds, then opened there) is noted the first time only.
 void Note(SearchTrail* trail, const std::string& path, std::string finding) {
-    if (trail != nullptr) {
-        trail->push_back({path, std::move(finding)});
+    if (trail == nullptr) {
+        return;
+    }
+    for (const SearchedPlace& place : *trail) {
+        if (place.path == path && place.finding == finding) {
+            return;
+        }
+    }
+    trail->push_back({path, std::move(finding)});
+}
+
+// The place where the profile was found is refused: its finding says so.
+void NoteRefusal(SearchTrail* trail, const std::string& path, std::string_view why) {
+    if (trail != nullptr && !trail->empty() && trail->back().path == path) {
+        trail->back().finding += ", but refused there: " + std::string(why);
     }
 }
 
@@ -154,7 +168,7 @@ std::string PointerFileFolder(std::string_view bytes) {
 }
 
 Fatal MissingProfile(std::string_view quoted) {
-    return {"Error 1002: Profile " + std::string(quoted) + " is missing..."};
+    return Fatal::Numbered(1002, "Profile " + std::string(quoted) + " is missing...");
 }
 
 ProfileNaming NameProfile(std::string_view firstArgument, bool itemRun) {
@@ -202,9 +216,9 @@ Result<ProfileLocation> LocateProfile(const ProfileNaming& naming, LocatePolicy 
             return located;
         }
         if (!IsCustomSensorFolder(located.value().InstallationFolder)) {
-            Note(trail, located.value().InstallationFolder + naming.ProfileName,
-                 "refused: a profile must lie in a folder whose name ends in ExeXml");
-            return Fatal{"Sorry, invalid Path-Usage..."};
+            NoteRefusal(trail, located.value().InstallationFolder + naming.ProfileName,
+                        "a profile must lie in a folder whose name ends in ExeXml");
+            return Fatal{"Sorry, invalid Path-Usage...", false, kInvalidPathUsage};
         }
     }
     ProfileLocation& location = located.value();

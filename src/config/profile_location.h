@@ -14,6 +14,8 @@ class FileSystem;
 }
 
 inline constexpr std::string_view kGlobalListingName = "SAP Vantorix.Gbl";
+// The file that names PRTG's folder when it lies elsewhere than the sensor searches.
+inline constexpr std::string_view kPointerFile = "C:\\PRTG_Path.Txt";
 inline constexpr std::string_view kItemListingName = "Vantorix.Prf";
 
 // The profile name as the command line gives it, completed: extension, global listing,

@@ -17,9 +17,10 @@ Result<LogonCredentials> ReadPrtgCredentials(CredentialSource source,
     const std::optional<std::string> user = environment(variables.user);
     std::optional<std::string> password = environment(variables.password);
     if (!user || user->empty() || !password || password->empty()) {
-        return Fatal{
-            "Error 1008: No credentials from PRTG: switch on 'Set placeholders as environment "
-            "values' in the sensor's settings and fill the device's credentials..."};
+        return Fatal::Numbered(1008,
+                               "No credentials from PRTG: switch on 'Set placeholders as "
+                               "environment values' in the sensor's settings and fill the "
+                               "device's credentials...");
     }
     return LogonCredentials{UpperAscii(*user), std::move(*password)};
 }

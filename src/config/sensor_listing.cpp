@@ -169,24 +169,29 @@ ListingReading ReadListingLines(std::string_view text, const ListingRequest& req
     return reading;
 }
 
-std::string ListingFailureMessage(ListingFault fault, const ListingRequest& request) {
+Fatal ListingRefusal(ListingFault fault, const ListingRequest& request) {
     switch (fault) {
         case ListingFault::ForeignSensor:
-            return "Error 1029: Invalid Sensor-Allocation...";
+            return Fatal::Numbered(1029, "Invalid Sensor-Allocation...");
         case ListingFault::SensorNotFound:
-            return "Error 1030: Global Sensor " + request.secondArgument + " not found...";
+            return Fatal::Numbered(1030,
+                                   "Global Sensor " + request.secondArgument + " not found...");
         case ListingFault::NoSystems:
-            return "Error 1025: Global Server Listing missing...";
+            return Fatal::Numbered(1025, "Global Server Listing missing...");
         case ListingFault::NoItem:
             break;
     }
-    return "Error 1026: Global Item Idenification missing...";
+    return Fatal::Numbered(1026, "Global Item Idenification missing...");
+}
+
+std::string ListingFailureMessage(ListingFault fault, const ListingRequest& request) {
+    return ListingRefusal(fault, request).message;
 }
 
 Result<SensorListing> ParseSensorListing(std::string_view text, const ListingRequest& request) {
     ListingReading reading = ReadListingLines(text, request);
     if (reading.failure) {
-        return Fatal{ListingFailureMessage(reading.failure->fault, request)};
+        return ListingRefusal(reading.failure->fault, request);
     }
     return std::move(reading.listing);
 }
@@ -195,9 +200,11 @@ Result<SensorListing> ReadSensorListing(const platform::FileSystem& files, const
                                         const ListingRequest& request) {
     const platform::FileContent file = files.Read(path);
     if (file.status != platform::ReadStatus::Ok) {
-        const char* number = request.kind == ListingKind::Item ? "1024" : "10x1";
-        return Fatal{"Error " + std::string(number) + ": ProFile " + request.ProfileName +
-                     " is missing..."};
+        const std::string text = "ProFile " + request.ProfileName + " is missing...";
+        if (request.kind == ListingKind::Item) {
+            return Fatal::Numbered(1024, text);
+        }
+        return Fatal{"Error 10x1: " + text, false, kGlobalListingUnreadable};
     }
     return ParseSensorListing(file.bytes, request);
 }

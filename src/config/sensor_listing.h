@@ -84,7 +84,8 @@ struct ListingReading {
 // the reading failed.
 ListingReading ReadListingLines(std::string_view text, const ListingRequest& request);
 
-// The sensor's message for a failure.
+// The sensor's failure for a fault of the listing; and its message alone.
+Fatal ListingRefusal(ListingFault fault, const ListingRequest& request);
 std::string ListingFailureMessage(ListingFault fault, const ListingRequest& request);
 
 // The part of a sensor parameter text that says that the sensor belongs to this program.

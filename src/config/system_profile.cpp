@@ -139,22 +139,40 @@ ProfileReading ReadProfileFields(std::string_view content, ReadPolicy policy, co
     return reading;
 }
 
-std::string ProfileFaultMessage(const ProfileFault& fault, std::string_view profileName) {
-    const std::string name(profileName);
-    switch (fault.kind) {
+int ProfileFaultNumber(ProfileFaultKind kind) {
+    switch (kind) {
         case ProfileFaultKind::InvalidPassword:
-            return "Error 1004: Invalid Password in Profile " + name + " found...";
+            return 1004;
         case ProfileFaultKind::WrongPassword:
-            return "Error 1005: Wrong Password in Profile " + name + " found...";
+            return 1005;
         case ProfileFaultKind::MissingUser:
-            return "Error 1006: Username in Profile " + name + " is missing...";
+            return 1006;
         case ProfileFaultKind::MissingPassword:
-            return "Error 1007: Password in Profile " + name + " is missing...";
+            return 1007;
         case ProfileFaultKind::TooShort:
         case ProfileFaultKind::TooLong:
             break;
     }
-    return "Error 1003: Invalid Parameter(s) at " + name + " found...";
+    return 1003;
+}
+
+Fatal ProfileFaultFailure(const ProfileFault& fault, std::string_view profileName) {
+    const std::string name(profileName);
+    const int number = ProfileFaultNumber(fault.kind);
+    switch (fault.kind) {
+        case ProfileFaultKind::InvalidPassword:
+            return Fatal::Numbered(number, "Invalid Password in Profile " + name + " found...");
+        case ProfileFaultKind::WrongPassword:
+            return Fatal::Numbered(number, "Wrong Password in Profile " + name + " found...");
+        case ProfileFaultKind::MissingUser:
+            return Fatal::Numbered(number, "Username in Profile " + name + " is missing...");
+        case ProfileFaultKind::MissingPassword:
+            return Fatal::Numbered(number, "Password in Profile " + name + " is missing...");
+        case ProfileFaultKind::TooShort:
+        case ProfileFaultKind::TooLong:
+            break;
+    }
+    return Fatal::Numbered(number, "Invalid Parameter(s) at " + name + " found...");
 }
 
 Result<SystemProfile> ReadSystemProfile(std::string_view content, std::string_view profileName,
@@ -162,7 +180,7 @@ Result<SystemProfile> ReadSystemProfile(std::string_view content, std::string_vi
                                         ProfileCredentials credentials) {
     ProfileReading reading = ReadProfileFields(content, policy, key, credentials);
     if (policy == ReadPolicy::Strict && !reading.faults.empty()) {
-        return Fatal{ProfileFaultMessage(reading.faults.front(), profileName)};
+        return ProfileFaultFailure(reading.faults.front(), profileName);
     }
     return std::move(reading.profile);
 }

@@ -90,8 +90,11 @@ struct ProfileReading {
 ProfileReading ReadProfileFields(std::string_view content, ReadPolicy policy, const ProfileKey& key,
                                  ProfileCredentials credentials = ProfileCredentials::InProfile);
 
-// The message of a fault, quoting the profile name.
-std::string ProfileFaultMessage(const ProfileFault& fault, std::string_view profileName);
+// The number of the sensor's message for a fault (1003 to 1007).
+int ProfileFaultNumber(ProfileFaultKind kind);
+
+// The failure of a fault, its message quoting the profile name.
+Fatal ProfileFaultFailure(const ProfileFault& fault, std::string_view profileName);
 
 // Reads a profile. With Strict a faulty profile yields the message of its first fault; with
 // Lenient it yields the record with Valid cleared.

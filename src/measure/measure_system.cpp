@@ -20,7 +20,7 @@ auto InStep(RfcStepTracker& steps, const LogonData& system, std::string_view nam
 Status CheckIdentity(RfcClient& client, const LogonData& system, RfcStepTracker& steps,
                      SystemMeasurement& measurement) {
     Result<IdentityOutcome> identity =
-        InStep(steps, system, "RFC_SYSTEM_INFO", [&] { return client.AskIdentity(); });
+        InStep(steps, system, kSystemInfoStep, [&] { return client.AskIdentity(); });
     if (!identity.ok()) {
         return identity.fatal();
     }
@@ -32,7 +32,7 @@ Status CheckIdentity(RfcClient& client, const LogonData& system, RfcStepTracker&
     measurement.reportedHost = identity.value().hostName;
     if (!RunsOnOracle(identity.value().databaseSystem)) {
         client.Close();
-        return Fatal{"Error 1018: DataBase mismatch !"};
+        return Fatal::Numbered(1018, "DataBase mismatch !");
     }
     return std::nullopt;
 }
@@ -43,7 +43,7 @@ Result<SystemMeasurement> MeasureSystem(RfcClient& client, const LogonData& syst
                                         RfcStepTracker& steps) {
     SystemMeasurement measurement;
     Result<LogonOutcome> logon =
-        InStep(steps, system, "logon", [&] { return client.LogOn(system); });
+        InStep(steps, system, kLogonStep, [&] { return client.LogOn(system); });
     if (!logon.ok()) {
         return logon.fatal();
     }
@@ -57,8 +57,8 @@ Result<SystemMeasurement> MeasureSystem(RfcClient& client, const LogonData& syst
     if (Status failed = CheckIdentity(client, system, steps, measurement)) {
         return *failed;
     }
-    Result<LockWaitersOutcome> locks = InStep(steps, system, "S_DB_EXCLUSIVE_LOCK_WAITERS",
-                                              [&] { return client.CountLockWaiters(); });
+    Result<LockWaitersOutcome> locks =
+        InStep(steps, system, kLockWaitersStep, [&] { return client.CountLockWaiters(); });
     if (!locks.ok()) {
         return locks.fatal();
     }

@@ -10,7 +10,7 @@ namespace trevalunda {
 // A remote step of the RFC library that the run waits for.
 struct RfcStep {
     std::string destination;
-    std::string step;  // "logon", "RFC_SYSTEM_INFO" or "S_DB_EXCLUSIVE_LOCK_WAITERS"
+    std::string step;  // kLogonStep, kSystemInfoStep or kLockWaitersStep (rfc/rfc_client.h)
 };
 
 // The remote step under way, kept by the measuring path and read by the run's deadline from

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/result.h"
 
@@ -34,6 +36,13 @@ struct LogonData {
     bool progressLines = false;
 };
 
+// The remote steps of serving a system, by the names that the library knows the two remote
+// functions by and that the sensor's messages give every step ("did not answer within 50 s
+// (logon)..."): the one place of these names.
+inline constexpr std::string_view kLogonStep = "logon";
+inline constexpr std::string_view kSystemInfoStep = "RFC_SYSTEM_INFO";
+inline constexpr std::string_view kLockWaitersStep = "S_DB_EXCLUSIVE_LOCK_WAITERS";
+
 // The outcome code of a remote step: 0 when it succeeded. Any other value is the library's
 // own code, and the failure text is the sensor's message for it ("Error 1014: RFC-Failure
 // raised !", ...).
@@ -46,12 +55,27 @@ enum class LogonRefusal {
     ConfigurationNotWritten,  // the library's configuration file cannot be written (1053)
 };
 
+// The entry of a configuration file that a logon took the system's address from, as a person
+// may read it: the file's path and the entry's "KEY=value" lines, a password's value shown as
+// "set".
+struct ConfigurationEntry {
+    std::string file;
+    std::vector<std::string> lines;
+};
+
 struct LogonOutcome {
     bool opened = false;
     // Why the logon failed, in the library's words; empty when the library gives no reason.
     // With a refusal, the sensor's message instead.
     std::string reason;
     LogonRefusal refusal = LogonRefusal::None;
+    // The library cannot log on in the profile's mode (R/2 with the NetWeaver library); the
+    // reason says so.
+    bool modeUnserved = false;
+    // The library took the system's address (message server, SAProuter, SNC, ...) from this
+    // entry of its configuration file instead of the host and system number; nothing when it
+    // took them from the logon data.
+    std::optional<ConfigurationEntry> configuration = std::nullopt;
 };
 
 struct IdentityOutcome {

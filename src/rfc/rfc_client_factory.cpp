@@ -10,8 +10,8 @@ namespace trevalunda {
 namespace {
 
 Fatal MissingFunction(std::string_view function, std::string_view library) {
-    return Fatal{"Error 1051: Function " + std::string(function) + " missing in RFC library " +
-                 std::string(library) + "..."};
+    return Fatal::Numbered(1051, "Function " + std::string(function) + " missing in RFC library " +
+                                     std::string(library) + "...");
 }
 
 }  // namespace

@@ -11,8 +11,10 @@ namespace trevalunda {
 namespace {
 
 Fatal CannotLoad(std::string_view name, const platform::LoadedLibrary& loaded) {
-    return Fatal{"Error 1050: RFC library " + std::string(name) + " cannot be loaded (" +
-                 platform::LoadFailureInWords(loaded) + ")..."};
+    return Fatal::Numbered(1050,
+                           "RFC library " + std::string(name) + " cannot be loaded (" +
+                               platform::LoadFailureInWords(loaded) + ")...",
+                           static_cast<int>(loaded.fault));
 }
 
 // The library's file beside the executable, when it lies there.

@@ -16,6 +16,7 @@
 #include "run/lock_channels.h"
 #include "run/parameter_keywords.h"
 #include "run/rfc_access.h"
+#include "run/run_observer.h"
 #include "run/system_pieces.h"
 #include "run/worker_pool.h"
 
@@ -59,17 +60,40 @@ void Prepare(RunRecords& records, RunServices& services, const SensorListing& li
     services.out.Write(records.document.OpeningPiece() + "\n");
 }
 
+// The listed system's profile as the run read it, for its observer.
+void TellProfileRead(RunServices& services, std::size_t index, const std::string& path,
+                     const platform::FileContent& file, const ListedSystem& system,
+                     const ProfileReading* reading) {
+    TellObserver(services, [&](RunObserver& observer) {
+        ProfileSeen seen;
+        seen.index = index;
+        seen.entry = system.entry;
+        seen.path = path;
+        seen.file = file.status;
+        if (reading != nullptr) {
+            seen.profile = reading->profile;
+            if (!reading->faults.empty()) {
+                seen.fault = ProfileFaultFailure(reading->faults.front(), system.entry);
+            }
+            seen.logon = system.logon;
+        }
+        observer.ProfileRead(seen);
+    });
+}
+
 // Reads the entry's profile and names the system's channel, when its turn comes.
 std::shared_ptr<ListedSystem> PrepareSystem(const RunRecords& records, RunServices& services,
-                                            const std::string& entry) {
+                                            std::size_t index, const std::string& entry) {
     auto system = std::make_shared<ListedSystem>(entry, records.log.IsOpen());
-    const platform::FileContent file =
-        services.files.Read(records.location.InstallationFolder + entry);
+    const std::string path = records.location.InstallationFolder + entry;
+    const platform::FileContent file = services.files.Read(path);
     if (file.status != platform::ReadStatus::Ok) {
+        TellProfileRead(services, index, path, file, *system, nullptr);
         return system;
     }
-    const SystemProfile& profile = system->profile.emplace(
-        ReadSystemProfile(file.bytes, entry, ReadPolicy::Lenient, records.profileKey).value());
+    const ProfileReading reading =
+        ReadProfileFields(file.bytes, ReadPolicy::Lenient, records.profileKey);
+    const SystemProfile& profile = system->profile.emplace(reading.profile);
     system->SystemLabel =
         SystemLabelFor(records.listing.labelKind, entry, profile.Hostname, profile.Destination);
     if (records.context.VerboseConsole) {
@@ -79,6 +103,7 @@ std::shared_ptr<ListedSystem> PrepareSystem(const RunRecords& records, RunServic
     // Progress lines only with a switch of the command line: one in the listing's parameter
     // text turns none on, so that PRTG reads the document alone.
     system->logon.progressLines = records.context.VerboseConsole;
+    TellProfileRead(services, index, path, file, *system, &reading);
     return system;
 }
 
@@ -107,7 +132,8 @@ Status ServeSideBySide(RunRecords& records, RunServices& services, SystemPieces&
     for (;;) {
         while (!pieces.FatalAhead() && next < entries.size() && pool.HasRoom()) {
             std::shared_ptr<ListedSystem> system =
-                PrepareSystem(records, services, entries[next++]);
+                PrepareSystem(records, services, next, entries[next]);
+            ++next;
             std::unique_ptr<RfcClient> own =
                 system->profile ? records.rfc->ClientForAnotherThread(system->traceLog) : nullptr;
             StartSideBySide(pieces, pool, std::move(system), std::move(own));
@@ -134,7 +160,8 @@ Status ServeListedSystems(RunRecords& records, RunServices& services, SystemPiec
         entries.push_back(std::move(listed.entry));
     }
     for (std::size_t next = 0; next < entries.size(); ++next) {
-        std::shared_ptr<ListedSystem> system = PrepareSystem(records, services, entries[next]);
+        std::shared_ptr<ListedSystem> system =
+            PrepareSystem(records, services, next, entries[next]);
         if (system->profile) {
             if (Status failed = StartRfcClient(records, services)) {
                 return failed;
@@ -196,6 +223,7 @@ void WriteSummary(RunRecords& records, RunServices& services, const SystemCounte
 
 Result<ExitCode> MultiSystemRun(RunRecords& records, RunServices& services) {
     Result<SensorListing> listing = ReadListing(records, services);
+    TellObserver(services, [&](RunObserver& observer) { observer.ListingRead(listing); });
     if (!listing.ok()) {
         return listing.fatal();
     }

@@ -14,7 +14,7 @@ Result<RunContext> ReadCommandLine(const std::vector<std::string>& arguments,
         context.programPath = arguments[0];
     }
     if (arguments.size() < 2) {
-        return Fatal{"Error 1001: Parameter for Profile-Name is missing !"};
+        return Fatal::Numbered(1001, "Parameter for Profile-Name is missing !");
     }
     context.ProfileName = arguments[1];
     std::string parameters;

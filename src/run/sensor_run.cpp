@@ -5,6 +5,7 @@
 #include "run/information_request.h"
 #include "run/multi_system_run.h"
 #include "run/parameter_keywords.h"
+#include "run/run_observer.h"
 #include "run/single_system_run.h"
 
 namespace trevalunda {
@@ -17,12 +18,16 @@ SensorRun::SensorRun(RunServices services, std::vector<std::string> arguments)
                 std::move(services.executablePath),
                 std::move(services.rfcClients),
                 std::move(services.endProcess),
-                std::move(services.environment)},
+                std::move(services.environment),
+                services.observer},
       arguments_(std::move(arguments)) {}
 
 ExitCode SensorRun::Execute() {
     Result<ExitCode> outcome = Run();
     const ExitCode code = outcome.ok() ? outcome.value() : Fail(outcome.fatal());
+    TellObserver(services_, [&](RunObserver& observer) {
+        observer.RunEnded(code, outcome.ok() ? Status() : outcome.fatal());
+    });
     deadline_.Stop();
     services_.out.Flush();
     if (records_.threadsLeftBehind) {
@@ -49,6 +54,7 @@ Result<ExitCode> SensorRun::Run() {
 Status SensorRun::Prepare() {
     records_.profileKey = MakeProfileKey();
     Result<RunContext> context = ReadCommandLine(arguments_, services_.timeOfDay());
+    TellObserver(services_, [&](RunObserver& observer) { observer.CommandLineRead(context); });
     if (!context.ok()) {
         return context.fatal();
     }
@@ -60,10 +66,15 @@ Status SensorRun::Prepare() {
     const ParameterKeywords asked = ReadParameterKeywords(run.ParameterString);
 
     if (services_.executablePath.empty()) {
-        return Fatal{"Error 1047: The path of trevalunda cannot be found..."};
+        return Fatal::Numbered(1047, "The path of trevalunda cannot be found...");
     }
+    const std::string settingsPath = SettingsPathFor(services_.executablePath);
+    bool settingsThere = false;
     Result<InstallationSettings> settings =
-        ReadInstallationSettings(services_.files, SettingsPathFor(services_.executablePath));
+        ReadInstallationSettings(services_.files, settingsPath, &settingsThere);
+    TellObserver(services_, [&](RunObserver& observer) {
+        observer.SettingsRead(settingsPath, settingsThere, settings);
+    });
     if (!settings.ok()) {
         return settings.fatal();
     }
@@ -75,7 +86,11 @@ Status SensorRun::Prepare() {
     }
 
     const LocatePolicy policy = LocatePolicyFor(records_.settings.outputMode, asked.noSearch);
-    Result<ProfileLocation> location = LocateProfile(naming, policy, services_.files);
+    SearchTrail trail;
+    Result<ProfileLocation> location = LocateProfile(
+        naming, policy, services_.files, services_.observer != nullptr ? &trail : nullptr);
+    TellObserver(services_,
+                 [&](RunObserver& observer) { observer.ProfileSearched(policy, trail, location); });
     if (!location.ok()) {
         return location.fatal();
     }

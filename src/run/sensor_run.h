@@ -25,6 +25,7 @@ namespace trevalunda {
 namespace platform {
 class FileSystem;
 }
+class RunObserver;
 
 // Opens the RFC library that the installation names (empty: the default library) and gives
 // the sensor's client for it; the client writes its call trace to the run log and the lines
@@ -43,6 +44,8 @@ struct RunServices {
     std::function<void(int)> endProcess;
     // The process's environment, where PRTG passes the device's credentials.
     EnvironmentLookup environment = [](std::string_view) { return std::optional<std::string>(); };
+    // Whoever watches the run (run/run_observer.h); none in the sensor itself.
+    RunObserver* observer = nullptr;
 };
 
 // The records of one run, owned by the run and handed to its steps.

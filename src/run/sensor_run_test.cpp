@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 
+#include "run/listed_system.h"
+#include "run/run_observer.h"
 #include "support/fake_file_system.h"
 #include "support/fake_rfc_client.h"
 #include "support/profiles.h"
@@ -22,9 +25,60 @@ std::string Channel(const std::string& name, const std::string& value) {
     return "\n<Result><Channel>" + name + "</Channel>\n<Value>" + value + "</Value></Result>\n";
 }
 
+// Notes what a run tells its observer, one line per step, and the failure that ended the run.
+class RecordingObserver final : public RunObserver {
+  public:
+    std::vector<std::string> steps;
+    Status failure;
+
+    void CommandLineRead(const Result<RunContext>& context) override {
+        steps.push_back("command line " +
+                        (context.ok() ? context.value().ProfileName : context.fatal().message));
+    }
+    void SettingsRead(const std::string& path, bool fileThere,
+                      const Result<InstallationSettings>& settings) override {
+        steps.push_back("settings " + path + (fileThere ? "" : " not there") +
+                        (settings.ok() ? "" : ": " + settings.fatal().message));
+    }
+    void ProfileSearched(LocatePolicy, const SearchTrail& trail,
+                         const Result<ProfileLocation>& location) override {
+        steps.push_back("search of " + std::to_string(trail.size()) + " places: " +
+                        (location.ok() ? location.value().ProfilePath : location.fatal().message));
+    }
+    void ListingRead(const Result<SensorListing>& listing) override {
+        steps.push_back("listing " +
+                        (listing.ok() ? listing.value().SystemList : listing.fatal().message));
+    }
+    void ProfileRead(const ProfileSeen& seen) override {
+        std::string step = "profile " + std::to_string(seen.index) + " " + seen.entry;
+        if (seen.file != platform::ReadStatus::Ok) {
+            step += " cannot be opened";
+        } else if (seen.fault) {
+            step += ": " + seen.fault->message;
+        } else {
+            step += " logs on to " + seen.logon.host;
+        }
+        steps.push_back(step);
+    }
+    void SystemStarts(std::size_t index, RfcClient&) override {
+        steps.push_back("system " + std::to_string(index) + " starts");
+    }
+    void SystemWritten(std::size_t index, const std::optional<SystemAnswer>& answer,
+                       bool processed) override {
+        steps.push_back("system " + std::to_string(index) + " written" +
+                        (!answer     ? ", not served"
+                         : processed ? ", processed"
+                                     : ", failed"));
+    }
+    void RunEnded(ExitCode code, const Status& ended) override {
+        steps.push_back("ended with " + std::to_string(static_cast<int>(code)));
+        failure = ended;
+    }
+};
+
 // A run of the sensor over files in memory and the fake RFC client: no library is loaded.
 class SensorRunTest : public ::testing::Test {
-  protected:
+  public:
     SensorRunTest() {
         files_.Add(kSensorFolder + "PRD.P00", testing::ProfileText());
         files_.Add(kSensorFolder + "QAS.P00",
@@ -54,6 +108,7 @@ class SensorRunTest : public ::testing::Test {
                                  }
                                  endedWith_ = code;
                              }};
+        services.observer = observer_;
         services.environment = [this](std::string_view name) -> std::optional<std::string> {
             lookedUp_.emplace_back(name);
             const auto found = environment_.find(std::string(name));
@@ -72,6 +127,7 @@ class SensorRunTest : public ::testing::Test {
     std::vector<std::string> lookedUp_;  // the variables the run asked for
     // A run that gave up a system ends the process itself, without waiting for its thread.
     bool threadsMayStay_ = false;
+    RunObserver* observer_ = nullptr;
     std::optional<int> endedWith_;
 };
 
@@ -262,6 +318,107 @@ TEST_F(SensorRunTest, NoLibraryIsOpenedWithoutAProfileToServe) {
                "# GSNX: LOCKS     : Item=No_of_Locks,Sensor=\"SAP Trevalunda\"\r\n");
     EXPECT_EQ(Run({"GLOBAL", "LOCKS"}), ExitCode::Success);
     EXPECT_EQ(landscape_.clientsOpened, 0);
+}
+
+TEST_F(SensorRunTest, ObserverHearsEachStepAndTheOutputStaysTheSame) {
+    const std::string settings = kSensorFolder + "trevalunda.ini";
+    files_.Add(kSensorFolder + "BAD.P00", testing::ProfileText({.client = "1"}));
+    files_.Add(kSensorFolder + "SAP Vantorix.Gbl",
+               "# GSNG: LOCKS     : PRD.P00#XXX.P00#BAD.P00#\r\n"
+               "# GSNX: LOCKS     : Item=No_of_Locks,Sensor=\"SAP Trevalunda\"\r\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> steps;
+    } cases[] = {
+        {{"PRD", ",HOST=sapalt"},
+         {"command line PRD", "settings " + settings + " not there",
+          "search of 4 places: " + kSensorFolder + "PRD.P00", "profile 0 PRD.P00 logs on to sapalt",
+          "system 0 starts", "ended with 0"}},
+        {{"BAD"},
+         {"command line BAD", "settings " + settings + " not there",
+          "search of 4 places: " + kSensorFolder + "BAD.P00",
+          "profile 0 BAD.P00: Error 1003: Invalid Parameter(s) at BAD.P00 found...",
+          "ended with 2"}},
+        {{"GLOBAL", "LOCKS"},
+         {"command line GLOBAL", "settings " + settings + " not there",
+          "search of 4 places: " + kSensorFolder + "SAP Vantorix.Gbl",
+          "listing PRD.P00#XXX.P00#BAD.P00#", "profile 0 PRD.P00 logs on to sapprd",
+          "system 0 starts", "system 0 written, processed", "profile 1 XXX.P00 cannot be opened",
+          "system 1 written, not served",
+          "profile 2 BAD.P00: Error 1003: Invalid Parameter(s) at BAD.P00 found...",
+          "system 2 starts", "system 2 written, failed", "ended with 0"}},
+    };
+    for (const Case& c : cases) {
+        out_ = {};
+        Run(c.arguments);
+        const std::string unobserved = out_.Text();
+        RecordingObserver observer;
+        observer_ = &observer;
+        out_ = {};
+        Run(c.arguments);
+        observer_ = nullptr;
+        EXPECT_EQ(out_.Text(), unobserved) << c.arguments.front();
+        EXPECT_EQ(observer.steps, c.steps) << c.arguments.front();
+    }
+}
+
+// A run of its own for each case of a table.
+struct FreshRun final : SensorRunTest {
+    void TestBody() override {}
+};
+
+// A failure names the number of its message, which a reader goes by instead of its words.
+TEST(SensorRunFailureTest, EachFailureCarriesTheNumberOfItsMessage) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::function<void(FreshRun&)> arrange;
+        int number;
+    } cases[] = {
+        {{}, [](FreshRun&) {}, 1001},
+        {{"NONE"}, [](FreshRun&) {}, 1002},
+        {{"PRD"},
+         [](FreshRun& t) { t.files_.Add("PRD.P00", testing::ProfileText()); },
+         kInvalidPathUsage},
+        {{"PRD"},
+         [](FreshRun& t) { t.files_.Add(kSensorFolder + "trevalunda.ini", "Timeout=x\n"); },
+         1043},
+        {{"PRD"}, [](FreshRun& t) { t.files_.AddFolder(kSensorFolder + "trevalunda.ini"); }, 1040},
+        {{"PRD"},
+         [](FreshRun& t) {
+             t.files_.Add(kSensorFolder + "PRD.P00", testing::ProfileText({.user = ""}));
+         },
+         1006},
+        {{"PRD"},
+         [](FreshRun& t) {
+             t.files_.Add(kSensorFolder + "trevalunda.ini", "Credentials=PrtgLinux\n");
+         },
+         1008},
+        {{"PRD"}, [](FreshRun& t) { t.landscape_.systems["PRD"].reachable = false; }, 1011},
+        {{"PRD"},
+         [](FreshRun& t) { t.landscape_.systems["PRD"].identity.databaseSystem = "DB6"; },
+         1018},
+        {{"GLOBAL", "OTHERS"}, [](FreshRun&) {}, 1030},
+        {{"GLOBAL", "LOCKS"},
+         [](FreshRun& t) {
+             t.files_.Add(kSensorFolder + "SAP Vantorix.Gbl",
+                          "# GSNX: LOCKS     : Item=No_of_Locks,Sensor=\"SAP Trevalunda\"\r\n");
+         },
+         1025},
+    };
+    for (const Case& c : cases) {
+        FreshRun test;
+        c.arrange(test);
+        RecordingObserver observer;
+        test.observer_ = &observer;
+        EXPECT_EQ(test.Run(c.arguments), ExitCode::Fatal) << c.number;
+        ASSERT_TRUE(observer.failure.has_value()) << c.number;
+        const std::string& message = observer.failure->message;
+        EXPECT_EQ(observer.failure->number, c.number) << message;
+        if (c.number > 0) {
+            EXPECT_TRUE(message.starts_with("Error " + std::to_string(c.number) + ": ")) << message;
+        }
+        EXPECT_NE(test.out_.Text().find(message), std::string::npos) << message;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "rfc/trace_scan.h"
 #include "run/lock_channels.h"
 #include "run/rfc_access.h"
+#include "run/run_observer.h"
 
 namespace trevalunda {
 namespace {
@@ -34,11 +35,11 @@ Result<std::uint32_t> CountOf(RunRecords& records, const SystemProfile& profile,
                               const SystemMeasurement& measured) {
     switch (measured.ending) {
         case SystemEnding::LogonFailed: {
-            std::string message = "Error 1011: RFC-Open for " + profile.Destination + " failed !";
+            std::string text = "RFC-Open for " + profile.Destination + " failed !";
             if (!measured.failureText.empty()) {
-                message += " - " + measured.failureText;
+                text += " - " + measured.failureText;
             }
-            return Fatal{message};
+            return Fatal::Numbered(1011, text);
         }
         case SystemEnding::LogonRefused:
             return Fatal{measured.failureText};
@@ -50,8 +51,8 @@ Result<std::uint32_t> CountOf(RunRecords& records, const SystemProfile& profile,
     return measured.count;
 }
 
-}  // namespace
-
+// The located profile as the run reads it; when the installation takes the credentials from
+// PRTG, with PRTG's user and password in place of any that the profile gives.
 Result<SystemProfile> ReadProfileOfTheRun(const RunRecords& records, const RunServices& services) {
     const CredentialSource source = records.settings.credentials;
     const ProfileCredentials credentials = source == CredentialSource::Profile
@@ -72,9 +73,27 @@ Result<SystemProfile> ReadProfileOfTheRun(const RunRecords& records, const RunSe
     return read;
 }
 
+// The profile as the run read it, for its observer.
+ProfileSeen Seen(const RunRecords& records, const Result<SystemProfile>& read) {
+    ProfileSeen seen;
+    seen.entry = records.location.ProfileName;
+    seen.path = records.location.ProfilePath;
+    if (read.ok()) {
+        seen.profile = read.value();
+        seen.logon = LogonDataFor(read.value(), records.context.ParameterString);
+    } else {
+        seen.fault = read.fatal();
+    }
+    return seen;
+}
+
+}  // namespace
+
 Result<ExitCode> SingleSystemRun(RunRecords& records, RunServices& services) {
     RunContext& run = records.context;
     Result<SystemProfile> read = ReadProfileOfTheRun(records, services);
+    TellObserver(services,
+                 [&](RunObserver& observer) { observer.ProfileRead(Seen(records, read)); });
     if (!read.ok()) {
         return read.fatal();
     }
@@ -91,6 +110,7 @@ Result<ExitCode> SingleSystemRun(RunRecords& records, RunServices& services) {
         PrintStartLines(records, services, profile);
     }
 
+    TellObserver(services, [&](RunObserver& observer) { observer.SystemStarts(0, *records.rfc); });
     Result<SystemMeasurement> measured =
         MeasureSystem(*records.rfc, LogonDataFor(profile, run.ParameterString), records.rfcStep);
     if (!measured.ok()) {

@@ -5,6 +5,7 @@
 #include "config/sensor_listing.h"
 #include "output/console_lines.h"
 #include "run/lock_channels.h"
+#include "run/run_observer.h"
 #include "run/sensor_run.h"
 
 namespace trevalunda {
@@ -14,13 +15,18 @@ SystemPieces::SystemPieces(RunRecords& records, RunServices& services)
 
 void SystemPieces::Add(std::shared_ptr<ListedSystem> system) {
     const platform::OutputHold hold = services_.out.Hold();
+    if (system->profile) {
+        TellObserver(services_, [&](RunObserver& observer) {
+            observer.SystemStarts(systems_.size(), *system->client);
+        });
+    }
     systems_.push_back(std::move(system));
 }
 
 Status SystemPieces::WriteDone() {
     const platform::OutputHold hold = services_.out.Hold();
     while (written_ < systems_.size() && systems_[written_]->Done()) {
-        if (Status failed = WritePiece(*systems_[written_++])) {
+        if (Status failed = WritePiece(written_++)) {
             return failed;
         }
     }
@@ -43,14 +49,17 @@ bool SystemPieces::AllWritten() const {
     return written_ == systems_.size();
 }
 
-Status SystemPieces::WritePiece(ListedSystem& system) {
+Status SystemPieces::WritePiece(std::size_t index) {
+    ListedSystem& system = *systems_[index];
     ++counters_.NoSystems;
     if (!system.profile) {
+        TellWritten(index, std::nullopt, false);
         return std::nullopt;
     }
     system.trace.WriteInto(records_.log, connections_);
     const SystemAnswer answer = *system.Answer();
     if (!answer.measured.ok()) {
+        TellWritten(index, answer, false);
         return answer.measured.fatal();
     }
     const SystemProfile& profile = *system.profile;
@@ -59,6 +68,7 @@ Status SystemPieces::WritePiece(ListedSystem& system) {
     const bool processed = profile.Valid && measured;
     ++(processed ? counters_.Processed : counters_.Failed);
     counters_.Measured += measured ? 1 : 0;
+    TellWritten(index, answer, processed);
 
     // The host shown is the profile's, or else the one that the last system reported.
     if (!profile.Hostname.empty()) {
@@ -97,6 +107,12 @@ Status SystemPieces::WritePiece(ListedSystem& system) {
     return std::nullopt;
 }
 
+void SystemPieces::TellWritten(std::size_t index, const std::optional<SystemAnswer>& answer,
+                               bool processed) {
+    TellObserver(services_,
+                 [&](RunObserver& observer) { observer.SystemWritten(index, answer, processed); });
+}
+
 std::optional<RfcStep> SystemPieces::WriteDoneAtDeadline() {
     std::optional<RfcStep> waitingFor;
     bool waiting = false;
@@ -108,7 +124,7 @@ std::optional<RfcStep> SystemPieces::WriteDoneAtDeadline() {
                 waiting = true;
                 waitingFor = system.steps.Current();
             }
-        } else if (WritePiece(system)) {
+        } else if (WritePiece(written_)) {
             break;  // no system after a fatal failure gets its channel
         }
     }

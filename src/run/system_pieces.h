@@ -50,8 +50,11 @@ class SystemPieces final : public PiecesInProgress {
     std::optional<RfcStep> WriteDoneAtDeadline() override;
 
   private:
-    // Writes one system's piece; the fatal failure that ends the run, if it ended so.
-    Status WritePiece(ListedSystem& system);
+    // Writes the piece of the system at the index; the fatal failure that ends the run, if it
+    // ended so.
+    Status WritePiece(std::size_t index);
+    // Tells the run's observer that the system's piece is written.
+    void TellWritten(std::size_t index, const std::optional<SystemAnswer>& answer, bool processed);
 
     RunRecords& records_;
     RunServices& services_;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
+#include "platform/library_image.h"
 #include "support/fake_rfc_client.h"
 #include "support/profiles.h"
 #include "support/tool_harness.h"
@@ -14,18 +16,30 @@ namespace {
 using testing::FakeSystem;
 
 const std::string kSensorFolder = "\\Program Files\\PRTG Network Monitor\\Custom Sensors\\ExeXml\\";
+const std::string kTool = "\"" + kSensorFolder + "trevalunda-profile.exe\"";
+const std::string kGlobalListing =
+    "# GSNG: LOCKS     : PRD.P00#XXX.P00#QAS.P00#PRD.P00#\r\n"
+    "# GSNX: LOCKS     : Item=No_of_Locks,Sensor=\"SAP Trevalunda\",Alias\r\n";
 
-// The diagnose command over files in memory, with the fake RFC client in place of a library.
+// The diagnose command over files in memory, with the fake RFC client in place of a library,
+// and a clock that moves 5 ms each time it is read.
 struct DiagnoseWorld {
-    DiagnoseWorld() {
-        harness_.files.Add(kSensorFolder + "PRD.P00", testing::ProfileText());
+    explicit DiagnoseWorld(std::string sensorFolder = kSensorFolder)
+        : sensorFolder_(std::move(sensorFolder)) {
+        harness_.files.Add(sensorFolder_ + "PRD.P00", testing::ProfileText());
         landscape_.systems["PRD"] = FakeSystem{};
+        harness_.services.clock = [this] {
+            return std::chrono::steady_clock::time_point(std::chrono::milliseconds(ticks_ += 5));
+        };
+        harness_.services.isWorkingFolder = [this](const std::string& folder) {
+            return folder == workingFolder_;
+        };
         harness_.services.sensorServices = [this](platform::FileSystem& files,
                                                   platform::OutputSink& out) {
             return RunServices{files,
                                out,
                                [] { return std::string("12:00:00"); },
-                               kSensorFolder + "trevalunda-profile.exe",
+                               sensorFolder_ + "trevalunda-profile.exe",
                                [this](const std::string&, RunLog&, platform::OutputSink&) {
                                    return openLibrary_();
                                },
@@ -38,6 +52,9 @@ struct DiagnoseWorld {
     }
     std::string Output() const { return harness_.out.str(); }
 
+    std::string sensorFolder_;
+    std::string workingFolder_ = "D:\\Work\\";
+    std::atomic<long long> ticks_ = 0;
     testing::ToolHarness harness_;
     testing::FakeLandscape landscape_;
     std::function<Result<std::unique_ptr<RfcClient>>()> openLibrary_ = [this] {
@@ -46,6 +63,25 @@ struct DiagnoseWorld {
         return Result<std::unique_ptr<RfcClient>>(std::move(client));
     };
 };
+
+// The report's lines of the test profile's fields.
+std::string FieldLines(const std::string& destination = "PRD", const std::string& host = "sapprd") {
+    return "Extcompany.....: ACME Corp\n"
+           "Destination....: " +
+           destination +
+           "\n"
+           "Client.........: 100\n"
+           "User...........: MONITOR\n"
+           "Password.......: set\n"
+           "Language.......: E\n"
+           "Mode...........: R/3\n"
+           "Hostname.......: " +
+           host +
+           "\n"
+           "Sysnr..........: 00\n"
+           "Gwhost.........: gwprd\n"
+           "Gwservice......: sapgw00\n";
+}
 
 TEST(DiagnoseTest, NamesTheFirstFailingStepAndWhatToDo) {
     struct Case {
@@ -56,8 +92,7 @@ TEST(DiagnoseTest, NamesTheFirstFailingStepAndWhatToDo) {
     } cases[] = {
         {"no profile", [](DiagnoseWorld& t) { t.harness_.files.Remove(kSensorFolder + "PRD.P00"); },
          "Profile........: Error 1002: Profile PRD.P00 is missing...",
-         "put PRD.P00 into PRTG's custom-sensor folder beside the sensor, or name the folder "
-         "above it in C:\\PRTG_Path.Txt"},
+         "put PRD.P00 beside the sensor, into " + kSensorFolder},
         {"settings error",
          [](DiagnoseWorld& t) {
              t.harness_.files.Add(kSensorFolder + "trevalunda.ini", "Timeout=x\n");
@@ -65,12 +100,24 @@ TEST(DiagnoseTest, NamesTheFirstFailingStepAndWhatToDo) {
          "Settings.......: " + kSensorFolder + "trevalunda.ini: Error 1043:",
          "mend the line of the settings file that the message names (trevalunda.ini.example "
          "shows every setting)"},
+        {"settings unreadable",
+         [](DiagnoseWorld& t) { t.harness_.files.AddFolder(kSensorFolder + "trevalunda.ini"); },
+         "Settings.......: " + kSensorFolder + "trevalunda.ini: Error 1040:",
+         "let the account of the PRTG probe service read " + kSensorFolder +
+             "trevalunda.ini, or remove the folder of that name"},
+        {"faulty profile",
+         [](DiagnoseWorld& t) {
+             t.harness_.files.Add(kSensorFolder + "PRD.P00", testing::ProfileText({.client = "1"}));
+         },
+         "Profile fields.: Error 1003: Invalid Parameter(s) at PRD.P00 found...",
+         "mend the profile: " + kTool + " check \"" + kSensorFolder +
+             "PRD.P00\" lists every problem in it"},
         {"32-bit library",
          [](DiagnoseWorld& t) {
              t.openLibrary_ = [] {
-                 return Result<std::unique_ptr<RfcClient>>(
-                     Fatal{"Error 1050: RFC library librfc32.dll cannot be loaded (a 32-bit "
-                           "library; the sensor needs a 64-bit one)..."});
+                 return Result<std::unique_ptr<RfcClient>>(Fatal::Numbered(
+                     1050, "RFC library librfc32.dll cannot be loaded (a 32-bit library)...",
+                     static_cast<int>(platform::LibraryFault::ThirtyTwoBit)));
              };
          },
          "Library........: Error 1050: RFC library librfc32.dll cannot be loaded (a 32-bit",
@@ -81,28 +128,50 @@ TEST(DiagnoseTest, NamesTheFirstFailingStepAndWhatToDo) {
              t.landscape_.failureDescription =
                  "error record: message Name or password is incorrect";
          },
-         "Logon..........: failed: error record: message Name or password is incorrect",
-         "check User, and store the password again with trevalunda-profile encode (with "
-         "Credentials=PrtgLinux or PrtgWindows: the device's credentials in PRTG)"},
+         "Logon..........: failed after 5 ms: error record: message Name or password is incorrect",
+         "check User, and store the password again (" + kTool +
+             " encode prints the line for it; with Credentials=PrtgLinux or PrtgWindows: the "
+             "device's credentials in PRTG)"},
         {"host not reached",
          [](DiagnoseWorld& t) {
              t.landscape_.systems["PRD"].reachable = false;
              t.landscape_.systems["PRD"].logonReason = "partner not reached";
              t.landscape_.failureDescription = "error info: partner not reached";
          },
-         "Logon..........: failed: error info: partner not reached",
+         "Logon..........: failed after 5 ms: error info: partner not reached",
          "check Host and Sysnr in the profile (or ,HOST= and ,NO= of the parameters) and the "
          "network between the probe and the system"},
+        {"address from sapnwrfc.ini",
+         [](DiagnoseWorld& t) {
+             t.landscape_.systems["PRD"].reachable = false;
+             t.landscape_.systems["PRD"].logonReason = "partner not reached";
+             t.landscape_.systems["PRD"].configuration =
+                 ConfigurationEntry{"C:\\x\\sapnwrfc.ini", {"DEST=PRD", "MSHOST=msprd"}};
+         },
+         "Logon data.....: PRD, client 100, the address from the entry for PRD in "
+         "C:\\x\\sapnwrfc.ini, not the profile's host and system number\n"
+         "sapnwrfc.ini...: DEST=PRD\n"
+         "sapnwrfc.ini...: MSHOST=msprd\n",
+         "check the system's entry in C:\\x\\sapnwrfc.ini (its message server, SAProuter and SNC "
+         "lines), from which the library takes the address, and the network between the probe "
+         "and the system"},
+        {"R/2 with the NetWeaver library",
+         [](DiagnoseWorld& t) {
+             t.landscape_.systems["PRD"].reachable = false;
+             t.landscape_.systems["PRD"].modeUnserved = true;
+         },
+         "Logon..........: failed after 5 ms:", "name the classic RFC library for R/2 systems"},
         {"not Oracle",
          [](DiagnoseWorld& t) { t.landscape_.systems["PRD"].identity.databaseSystem = "MSSQL"; },
-         "Database.......: MSSQL on host hsys: not Oracle, which the sensor measures alone",
+         "Database.......: MSSQL on host hsys (RFC_SYSTEM_INFO in 5 ms): not Oracle, which the "
+         "sensor measures alone",
          "the sensor measures systems on Oracle only: point the profile at an Oracle system"},
         {"lock call failure",
          [](DiagnoseWorld& t) {
              t.landscape_.systems["PRD"].locks = {2, "Error 1012: Exception.: NOT_FOUND", 0};
          },
-         "Lock waiters...: Error 1012: Exception.: NOT_FOUND: error record: message the "
-         "library's reason",
+         "Lock waiters...: Error 1012: Exception.: NOT_FOUND (S_DB_EXCLUSIVE_LOCK_WAITERS in 5 "
+         "ms): error record: message the library's reason",
          "give the monitoring user the authorization to call S_DB_EXCLUSIVE_LOCK_WAITERS "
          "remotely (authorization object S_RFC)"},
         {"library error",
@@ -123,6 +192,66 @@ TEST(DiagnoseTest, NamesTheFirstFailingStepAndWhatToDo) {
     }
 }
 
+// Where the search does not find the profile, or refuses the place it found it in, the remedy
+// names what to do on this machine.
+TEST(DiagnoseTest, SearchRemediesFitTheInstallation) {
+    const std::string elsewhere = "D:\\Monitoring\\PRTG Network Monitor\\Custom Sensors\\EXEXML\\";
+    struct Case {
+        std::string name;
+        std::string sensorFolder;
+        std::function<void(DiagnoseWorld&)> arrange;
+        std::string lastSearchLine;
+        std::string remedy;
+    } cases[] = {
+        {"PRTG outside the default folders", elsewhere, [](DiagnoseWorld&) {},
+         "\\Program Files (x86)\\PRTG Network Monitor\\Custom Sensors\\ExeXml\\PRD.P00: not "
+         "there",
+         "write the line D:\\Monitoring\\PRTG Network Monitor into C:\\PRTG_Path.Txt (PRTG lies "
+         "outside the folders that the sensor searches)"},
+        {"pointer file naming another folder", elsewhere,
+         [](DiagnoseWorld& t) { t.harness_.files.Add("C:\\PRTG_Path.Txt", "E:\\Old\r\n"); },
+         "E:\\Old\\PRD.P00: not there",
+         "make D:\\Monitoring\\PRTG Network Monitor the last line of C:\\PRTG_Path.Txt that "
+         "names a folder"},
+        {"neither there nor beside the sensor", elsewhere,
+         [](DiagnoseWorld& t) { t.harness_.files.Remove(t.sensorFolder_ + "PRD.P00"); },
+         "\\Program Files (x86)\\PRTG Network Monitor\\Custom Sensors\\ExeXml\\PRD.P00: not "
+         "there",
+         "put PRD.P00 beside the sensor, into " + elsewhere +
+             ", and write the line D:\\Monitoring\\PRTG Network Monitor into C:\\PRTG_Path.Txt "
+             "(PRTG lies outside the folders that the sensor searches)"},
+        {"run in the sensor's own folder", kSensorFolder,
+         [](DiagnoseWorld& t) {
+             t.harness_.files.Add("PRD.P00", testing::ProfileText());
+             t.workingFolder_ = kSensorFolder;
+         },
+         "PRD.P00 in the working folder: found, but refused there: a profile must lie in a "
+         "folder whose name ends in ExeXml",
+         "PRTG starts the sensor in another working folder than its own, where the search looks "
+         "first: run the diagnosis from any other folder, as PRTG does (cd /d "
+         "C:\\Windows\\Temp), then " +
+             kTool + " diagnose PRD \",HOST=sap prd\""},
+        {"a copy in the working folder", kSensorFolder,
+         [](DiagnoseWorld& t) { t.harness_.files.Add("PRD.P00", testing::ProfileText()); },
+         "PRD.P00 in the working folder: found, but refused there: a profile must lie in a "
+         "folder whose name ends in ExeXml",
+         "remove PRD.P00 from the working folder: the sensor looks there first and refuses it, "
+         "and then finds the one beside it"},
+    };
+    for (const Case& c : cases) {
+        DiagnoseWorld test(c.sensorFolder);
+        c.arrange(test);
+        EXPECT_EQ(test.Diagnose({"PRD", ",HOST=sap prd"}), ToolExit::Refused) << c.name;
+        const std::string output = test.Output();
+        EXPECT_NE(output.find("Profile search.: " + c.lastSearchLine + "\nProfile........: "),
+                  std::string::npos)
+            << c.name << "\n"
+            << output;
+        EXPECT_TRUE(output.ends_with("What to do.....: " + c.remedy + "\n")) << c.name << "\n"
+                                                                             << output;
+    }
+}
+
 TEST(DiagnoseTest, ReportsEveryStepOfASuccessfulScan) {
     DiagnoseWorld world;
     EXPECT_EQ(world.Diagnose({"PRD", ",HOST=sapalt"}), ToolExit::Success);
@@ -135,24 +264,13 @@ TEST(DiagnoseTest, ReportsEveryStepOfASuccessfulScan) {
                   "Profile search.: \\Programme\\PRTG Network Monitor\\Custom "
                   "Sensors\\ExeXml\\PRD.P00: not there\n"
                   "Profile search.: " +
-                  folder + "PRD.P00: found\n" + "Profile........: " + folder +
-                  "PRD.P00\n"
-                  "Extcompany.....: ACME Corp\n"
-                  "Destination....: PRD\n"
-                  "Client.........: 100\n"
-                  "User...........: MONITOR\n"
-                  "Password.......: set\n"
-                  "Language.......: E\n"
-                  "Mode...........: R/3\n"
-                  "Hostname.......: sapprd\n"
-                  "Sysnr..........: 00\n"
-                  "Gwhost.........: gwprd\n"
-                  "Gwservice......: sapgw00\n"
+                  folder + "PRD.P00: found\n" + "Profile........: " + folder + "PRD.P00\n" +
+                  FieldLines() +
                   "Logon data.....: PRD, client 100, host sapalt, system number 00\n"
-                  "Library........: librfc32.dll, the classic RFC library\n"
-                  "Logon..........: done\n"
-                  "Database.......: ORACLE on host hsys\n"
-                  "Lock waiters...: 5\n"
+                  "Library........: librfc32.dll, the classic RFC library, loaded in 5 ms\n"
+                  "Logon..........: done in 5 ms\n"
+                  "Database.......: ORACLE on host hsys (RFC_SYSTEM_INFO in 5 ms)\n"
+                  "Lock waiters...: 5 (S_DB_EXCLUSIVE_LOCK_WAITERS in 5 ms)\n"
                   "Files..........: the sensor changed none\n"
                   "Exit code......: 0\n"
                   "Document.......: what the sensor prints follows\n"
@@ -160,6 +278,146 @@ TEST(DiagnoseTest, ReportsEveryStepOfASuccessfulScan) {
                   "\n<Result><Channel>No_of_Locks</Channel>\n<Value>5</Value></Result>\n"
                   "\n</Prtg>\n"
                   "Result.........: the scan succeeds\n");
+}
+
+// The progress lines that a switch adds are for a person: PRTG cannot read the document.
+TEST(DiagnoseTest, ScanWithProgressLinesIsNoScanThatPrtgReads) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string parameters;
+    } cases[] = {
+        {{"PRD", "#"}, "PRD"},
+        {{"PRD", ",SYSLOG $", "% ,HOST=sap%prd"}, "PRD ,SYSLOG ,HOST=sapprd"},
+        {{"PRD", "# ,HOST=sap prd"}, "PRD \",HOST=sap prd\""},
+    };
+    for (const Case& c : cases) {
+        DiagnoseWorld world;
+        EXPECT_EQ(world.Diagnose(c.arguments), ToolExit::Refused) << c.parameters;
+        const std::string output = world.Output();
+        EXPECT_NE(output.find("\nExit code......: 0\n"), std::string::npos) << output;
+        EXPECT_TRUE(output.ends_with(
+            "Progress lines.: the parameters ask for them, for a person at a console; PRTG "
+            "cannot read the document with them\n"
+            "What to do.....: give PRTG the parameters without #, @, $ and %: " +
+            c.parameters + "\n"))
+            << output;
+    }
+}
+
+TEST(DiagnoseTest, DiagnosesEverySystemOfAListing) {
+    DiagnoseWorld world;
+    world.harness_.files.Add(kSensorFolder + "SAP Vantorix.Gbl", kGlobalListing);
+    world.harness_.files.Add(kSensorFolder + "QAS.P00",
+                             testing::ProfileText({.destination = "QAS", .hostname = "sapqas"}));
+    world.landscape_.systems["QAS"] = FakeSystem{};
+    world.landscape_.systems["QAS"].reachable = false;
+    world.landscape_.systems["QAS"].logonReason = "partner not reached";
+    world.landscape_.failureDescription = "error info: partner not reached";
+    EXPECT_EQ(world.Diagnose({"GLOBAL", "LOCKS"}), ToolExit::Refused);
+    const std::string folder = kSensorFolder;
+    EXPECT_EQ(
+        world.Output(),
+        "Sensor.........: " + folder + "trevalunda.exe\n" + "Settings.......: no " + folder +
+            "trevalunda.ini, so the defaults apply\n"
+            "Profile search.: C:\\PRTG_Path.Txt: not there, so the working folder is next\n"
+            "Profile search.: SAP Vantorix.Gbl in the working folder: not there\n"
+            "Profile search.: \\Programme\\PRTG Network Monitor\\Custom Sensors\\ExeXml\\SAP "
+            "Vantorix.Gbl: not there\n"
+            "Profile search.: " +
+            folder + "SAP Vantorix.Gbl: found\n" + "Listing........: " + folder +
+            "SAP Vantorix.Gbl\n"
+            "Listing........: the global listing for the sensor LOCKS: 4 systems, item "
+            "No_of_Locks\n"
+            "Parameters.....: \" Item=No_of_Locks\" from the listing's parameter line replaces "
+            "the command line's\n"
+            "Listed profile.: " +
+            folder +
+            "XXX.P00: not there; the run counts it in NoSystems only and reports no failure\n"
+            "Library........: librfc32.dll, the classic RFC library, loaded in 5 ms\n"
+            "Served.........: one after another (the classic RFC library serves one system at a "
+            "time)\n"
+            "System.........: 1 of 4, PRD.P00\n"
+            "Profile........: " +
+            folder + "PRD.P00\n" + FieldLines() +
+            "Logon data.....: PRD, client 100, host sapprd, system number 00\n"
+            "Logon..........: done in 5 ms\n"
+            "Database.......: ORACLE on host hsys (RFC_SYSTEM_INFO in 5 ms)\n"
+            "Lock waiters...: 5 (S_DB_EXCLUSIVE_LOCK_WAITERS in 5 ms)\n"
+            "System.........: 2 of 4, XXX.P00\n"
+            "Profile........: " +
+            folder +
+            "XXX.P00: not there; the run counts it in NoSystems only\n"
+            "System.........: 3 of 4, QAS.P00\n"
+            "Profile........: " +
+            folder + "QAS.P00\n" + FieldLines("QAS", "sapqas") +
+            "Logon data.....: QAS, client 100, host sapqas, system number 00\n"
+            "Logon..........: failed after 5 ms: error info: partner not reached\n"
+            "System.........: 4 of 4, PRD.P00\n"
+            "Profile........: " +
+            folder +
+            "PRD.P00, read as for system 1\n"
+            "Logon data.....: PRD, client 100, host sapprd, system number 00\n"
+            "Logon..........: done in 5 ms\n"
+            "Database.......: ORACLE on host hsys (RFC_SYSTEM_INFO in 5 ms)\n"
+            "Lock waiters...: 5 (S_DB_EXCLUSIVE_LOCK_WAITERS in 5 ms)\n"
+            "Files..........: the sensor changed none\n"
+            "Exit code......: 0\n"
+            "Document.......: what the sensor prints follows\n"
+            "\n<Prtg>\n\n\n<Result><Channel>PRD</Channel>\n<Value>5</Value></Result>\n"
+            "\n<Result><Channel>PRD</Channel>\n<Value>5</Value></Result>\n"
+            "\n<Text>(***) No_of_Locks: NoSystems=4, Processed=2, Failed=1 </Text>\n\n</Prtg>\n\n"
+            "Systems........: PRD.P00: measured\n"
+            "Systems........: XXX.P00: not served: its profile is not there\n"
+            "Systems........: QAS.P00: failed in the step logon\n"
+            "Systems........: PRD.P00: measured\n"
+            "What to do.....: put XXX.P00 into " +
+            folder + ", or take it out of " + folder + "SAP Vantorix.Gbl\n");
+}
+
+// With a library that serves threads, the systems are diagnosed side by side, as the sensor
+// serves them.
+TEST(DiagnoseTest, ListingServedSideBySide) {
+    DiagnoseWorld world;
+    world.landscape_.sideBySide = true;
+    world.harness_.files.Add(kSensorFolder + "SAP Vantorix.Gbl", kGlobalListing);
+    world.harness_.files.Add(kSensorFolder + "XXX.P00",
+                             testing::ProfileText({.destination = "QAS", .hostname = "sapqas"}));
+    world.harness_.files.Add(kSensorFolder + "QAS.P00",
+                             testing::ProfileText({.destination = "QAS", .hostname = "sapqas"}));
+    world.landscape_.systems["QAS"] = FakeSystem{};
+    world.landscape_.systems["PRD"].answersAfter = "QAS";
+    EXPECT_EQ(world.Diagnose({"GLOBAL", "LOCKS"}), ToolExit::Success);
+    testing::AwaitClientsGone(world.landscape_);
+    const std::string output = world.Output();
+    EXPECT_NE(output.find("Served.........: side by side, up to 8 at once, each given up after "
+                          "20 s (Parallel=8, SystemTimeout=20)\n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("Systems........: PRD.P00: measured\n"
+                          "Systems........: XXX.P00: measured\n"
+                          "Systems........: QAS.P00: measured\n"
+                          "Systems........: PRD.P00: measured\n"
+                          "Result.........: the scan succeeds\n"),
+              std::string::npos)
+        << output;
+}
+
+TEST(DiagnoseTest, ListingThatTheSensorRefuses) {
+    DiagnoseWorld world;
+    world.harness_.files.Add(kSensorFolder + "SAP Vantorix.Gbl", kGlobalListing);
+    EXPECT_EQ(world.Diagnose({"GLOBAL", "OTHERS CH=1"}), ToolExit::Refused);
+    EXPECT_TRUE(world.Output().ends_with(
+        "Listing........: Error 1030: Global Sensor OTHERS CH=1 not found...\n"
+        "Files..........: the sensor changed none\n"
+        "Exit code......: 2\n"
+        "Document.......: what the sensor prints follows\n"
+        "<Prtg>\n<Error>1</Error>\n<Text>Error 1030: Global Sensor OTHERS CH=1 not "
+        "found...</Text>\n"
+        "</Prtg>\n"
+        "What to do.....: mend the listing: " +
+        kTool + " listing \"" + kSensorFolder +
+        "SAP Vantorix.Gbl\" \"OTHERS CH=1\" names the line and the cause\n"))
+        << world.Output();
 }
 
 TEST(DiagnoseTest, AsksTheLibraryAboutAFailedLogonBeforeTheRunGoesOn) {
@@ -182,19 +440,13 @@ TEST(DiagnoseTest, ShowsCredentialsFromPrtgAsTheirVariables) {
         << output;
 }
 
-TEST(DiagnoseTest, RefusesListings) {
+TEST(DiagnoseTest, WrongUse) {
     struct Case {
         std::vector<std::string> arguments;
         std::string message;
     } cases[] = {
         {{},
          "trevalunda-profile: diagnose needs a PROFILE (see trevalunda-profile diagnose --help)\n"},
-        {{"GLOBAL"},
-         "trevalunda-profile: diagnose serves one system; SAP Vantorix.Gbl is a listing "
-         "(trevalunda-profile listing explains it)\n"},
-        {{"PRD", ",ITEM=LOCKS"},
-         "trevalunda-profile: diagnose serves one system; Vantorix.Prf is a listing "
-         "(trevalunda-profile listing explains it)\n"},
     };
     for (const Case& c : cases) {
         DiagnoseWorld test;

@@ -1,34 +1,63 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "config/installation_settings.h"
-#include "config/profile_location.h"
+#include "platform/file_system.h"
 #include "rfc/rfc_client.h"
+#include "tool/diagnose_seen.h"
+#include "tool/listed_profiles.h"
 
 namespace trevalunda::tool {
 
-// What an administrator does about the first failure that the diagnose command finds, in
-// one sentence each.
+// What an administrator does about the first failure that the diagnosis finds, in one
+// sentence each. A remedy is chosen by the failure's number or kind, never by its words; the
+// commands it suggests can be pasted into cmd.exe, every path in them quoted.
 
-std::string SettingsRemedy();
-std::string ProfileSearchRemedy(std::string_view message, std::string_view profileName,
-                                LocatePolicy policy);
-std::string ProfileReadRemedy(std::string_view message, std::string_view profilePath,
-                              CredentialSource credentials);
-// From the sensor's message about the library that cannot be opened.
-std::string LibraryRemedy(std::string_view message);
-// From the library's reason for a failed logon.
-std::string LogonRemedy(std::string_view reason);
-// For a logon that the sensor did not hand to the library.
+// What the remedies may look at besides what the diagnosis saw.
+struct RemedyContext {
+    const RunSeen& seen;
+    const platform::FileSystem& files;
+    std::function<bool(const std::string&)> isWorkingFolder;
+};
+
+std::string CommandLineRemedy(const RunSeen& seen);
+std::string SensorPathRemedy();
+std::string SettingsRemedy(const Fatal& failure, const std::string& path);
+// For the failure of the profile search (Error 1002 or "Sorry, invalid Path-Usage...").
+std::string SearchRemedy(const RemedyContext& context, const Fatal& failure);
+// For the first fault of a profile.
+std::string ProfileFaultRemedy(const RunSeen& seen, const Fatal& fault, const std::string& path);
+std::string ListingRemedy(const RunSeen& seen, const Fatal& failure);
+std::string UnopenedProfileRemedy(const UnopenedProfile& profile, const std::string& listingPath);
+// For the library that cannot be opened (Error 1050 with its cause, Error 1051).
+std::string LibraryRemedy(const Fatal& failure);
 std::string LogonRefusalRemedy(LogonRefusal refusal);
+// For a logon that the library refused, by what the sensor knows of it and, for the rest, by
+// the library's own words, which the sensor does not choose.
+std::string LogonRemedy(const RunSeen& seen, const LogonOutcome& logon,
+                        std::string_view libraryWords);
 std::string DeadlineRemedy();
+std::string GivenUpRemedy();
 std::string LibraryErrorRemedy();
 std::string HandlerReportRemedy();
-std::string RemoteCallRemedy(std::string_view function);
+std::string RemoteCallRemedy(std::string_view step);
 std::string NotOracleRemedy();
+// The parameters hold a switch of the progress lines, which the monitoring host cannot read.
+std::string ProgressLinesRemedy(const RunSeen& seen);
 // For a failure that the steps do not explain.
 std::string UnexplainedRemedy();
+
+// The line of "C:\PRTG_Path.Txt" that makes the sensor find its profiles beside it in the
+// folder: PRTG's folder above "Custom Sensors\ExeXml", or the folder itself when it ends in
+// ExeXml; nothing for a folder where the sensor refuses profiles.
+std::optional<std::string> PointerLineFor(std::string_view sensorFolder);
+
+// The front-end that reads the document: "PRTG", or the word of the settings' OutputMode.
+std::string FrontEndName(const RunSeen& seen);
 
 }  // namespace trevalunda::tool

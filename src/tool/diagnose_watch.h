@@ -1,76 +1,68 @@
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/file_system.h"
+#include "platform/output_sink.h"
 #include "rfc/rfc_client.h"
 #include "run/sensor_run.h"
+#include "tool/diagnose_seen.h"
 
 namespace trevalunda::tool {
 
-// What the sensor's run did with the RFC library, noted by the diagnose command as the run
-// went: which library it opened and how each remote step ended, with the library's own words
-// about a failure.
-struct RfcWatch {
-    bool opening = false;                      // the run asked for the library
-    std::optional<std::string> openingFailed;  // the run's message when it could not be opened
-    std::string libraryName;
-    RfcLibraryKind kind = RfcLibraryKind::Classic;
-    std::string stepUnderWay;  // "logon", ... while the library works on it
-    // The library's error handler reported a failure during the step under way; the process
-    // ends once the report is out.
-    bool libraryReported = false;
-    std::optional<LogonOutcome> logon;
-    std::optional<IdentityOutcome> identity;
-    std::optional<LockWaitersOutcome> locks;
-    std::optional<std::string> libraryError;  // the operation that failed inside the library
-    std::string failureDescription;           // the library's words about the failed step
-    // The last step's outcome, which goes into the fields above once the run has gone on.
-    std::function<void()> finishing;
-    void FinishStep();
-};
-
-// The run's factory of RFC clients, with every client it hands out watched.
-RfcClientFactory WatchRfcClients(RfcClientFactory clients, RfcWatch& watch);
-
-// A file that the run changed, and how ("written", "copied from SapRfc.PRD", ...).
-struct FileChange {
-    std::string path;
-    std::string how;
-};
-
-// The run's file system, with each change that the run makes noted.
-class WatchedFileSystem final : public platform::FileSystem {
+// An RFC client that hands every call to the sensor's client and notes, for the system that it
+// serves, how each step ended and how long it took. After a failed step it asks the library for
+// its words about the failure, before the run asks anything else; after a failure inside the
+// library it asks nothing, so that the library's own report comes first.
+//
+// The run's deadline may answer, and finish the report, while a step is under way: the notes
+// change only under the output's hold, which the deadline's answer holds throughout. A step's
+// outcome counts as finished once the run has gone on (to the next step, the close, the
+// system's piece or its end), so that the report never shows the outcome of a step that the
+// deadline's answer names as unanswered.
+class WatchedRfcClient final : public RfcClient {
   public:
-    explicit WatchedFileSystem(platform::FileSystem& files) : files_(files) {}
+    WatchedRfcClient(std::unique_ptr<RfcClient> client, RunSeen& seen, platform::OutputSink& out,
+                     Clock clock);
 
-    // A copy: the run may change files while its deadline finishes the report.
-    std::vector<FileChange> Changes() const;
+    // From now on the client serves this system; the step of the one before has finished.
+    // Under the output's hold.
+    void Serve(SystemSeen& system);
 
-    platform::FileContent Read(const std::string& path) const override;
-    platform::FilePiece ReadPiece(const std::string& path, std::uint64_t offset,
-                                  std::size_t length) const override;
-    bool CanOpenForReading(const std::string& path) const override;
-    platform::WriteResult Replace(const std::string& path, std::string_view bytes) override;
-    std::vector<std::string> FileNamesStartingWith(const std::string& folder,
-                                                   std::string_view prefix) const override;
-    bool Append(const std::string& path, std::string_view bytes) override;
-    bool Remove(const std::string& path) override;
-    platform::WriteStatus WritePrivate(const std::string& path, std::string_view bytes,
-                                       bool mayReplace) override;
-    bool IsReadableByOthers(const std::string& path) const override;
+    Result<LogonOutcome> LogOn(const LogonData& system) override;
+    Result<IdentityOutcome> AskIdentity() override;
+    Result<LockWaitersOutcome> CountLockWaiters() override;
+    void Close() override;
+    std::string FailureFinding() override { return client_->FailureFinding(); }
+    void PrintErrorReport(platform::OutputSink& out, std::string_view operation) override {
+        client_->PrintErrorReport(out, operation);
+    }
+    RfcLibraryKind Kind() const override { return client_->Kind(); }
+    std::string DescribeLastFailure() override { return client_->DescribeLastFailure(); }
+    std::unique_ptr<RfcClient> ClientForAnotherThread(RunLog& log) override;
+    void Cancel() override { client_->Cancel(); }
 
   private:
-    void Note(const std::string& path, std::string how);
+    // The system that the client serves: the run's one system until the run names another.
+    SystemSeen& Serving();
+    // The step before has finished; the next one begins.
+    void Begin(std::string_view name);
+    // Runs the step with its name noted, and notes its outcome with the library's words when
+    // it failed.
+    template <typename Outcome, typename Call, typename Failed>
+    Result<Outcome> Step(std::string_view name, std::optional<StepSeen<Outcome>> SystemSeen::*slot,
+                         Call call, Failed failed);
 
-    platform::FileSystem& files_;
-    mutable std::mutex lock_;
-    std::vector<FileChange> changes_;
+    std::unique_ptr<RfcClient> client_;
+    RunSeen& seen_;
+    platform::OutputSink& out_;
+    Clock clock_;
+    SystemSeen* serving_ = nullptr;
 };
+
+// The run's factory of RFC clients, with the library's opening and every client it hands out
+// watched. `runOutput` gets the run's output, whose hold guards what is seen.
+RfcClientFactory WatchRfcClients(RfcClientFactory clients, RunSeen& seen, Clock clock,
+                                 platform::OutputSink*& runOutput);
 
 }  // namespace trevalunda::tool

@@ -136,7 +136,7 @@ ToolExit RunListing(const std::vector<std::string>& arguments, ToolServices& ser
                                    MissingProfile(request.value().ProfileName).message);
         return ToolExit::Failure;
     }
-    const ListingReport report = ReportListing(path, file.bytes, request.value());
+    const ListingReport report = ReportListing(path, file.bytes, request.value(), &services.files);
     services.out << report.text;
     return report.accepted ? ToolExit::Success : ToolExit::Refused;
 }

@@ -1,7 +1,9 @@
 #include "tool/listing_report.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "tool/listed_profiles.h"
 #include "tool/listing_entries.h"
 #include "tool/report_lines.h"
 
@@ -121,10 +123,10 @@ void ReportVerdict(const ListingReading& reading, const ListingRequest& request,
         report.Add("the sensor accepts this listing");
         return;
     }
-    const std::string message = ListingFailureMessage(reading.failure->fault, request);
-    report.Add("the sensor refuses this listing: " + message);
-    report.Add(reading.failure->lineNumber, FailureCause(reading.failure->fault, request) + " (" +
-                                                message.substr(0, message.find(':')) + ")");
+    const Fatal failure = ListingRefusal(reading.failure->fault, request);
+    report.Add("the sensor refuses this listing: " + failure.message);
+    report.Add(reading.failure->lineNumber, FailureCause(reading.failure->fault, request) +
+                                                " (Error " + std::to_string(failure.number) + ")");
 }
 
 void ReportRunSettings(const ListingReading& reading, ReportLines& report) {
@@ -139,10 +141,28 @@ void ReportRunSettings(const ListingReading& reading, ReportLines& report) {
     }
 }
 
+// The listed profiles that the run cannot open, each with the first entry that names it.
+void ReportUnopenedProfiles(std::string_view path, const ListingReading& reading,
+                            const platform::FileSystem& files, ReportLines& report) {
+    const std::vector<ListedEntry> entries = ListedEntries(reading);
+    for (const UnopenedProfile& profile : UnopenedListedProfiles(
+             std::string(platform::FolderOf(path)), reading.listing.SystemList, files)) {
+        const auto listed = std::find_if(entries.begin(), entries.end(), [&](const ListedEntry& e) {
+            return e.entry == profile.entry;
+        });
+        report.Add(listed->firstLine,
+                   "warning: system " + std::to_string(listed - entries.begin() + 1) + " " +
+                       Quoted(profile.entry) + ": its profile " + profile.path + " is " +
+                       UnopenedWords(profile.status) +
+                       "; the run counts it in NoSystems only, serves nothing for it and "
+                       "reports no failure");
+    }
+}
+
 }  // namespace
 
 ListingReport ReportListing(std::string_view path, std::string_view text,
-                            const ListingRequest& request) {
+                            const ListingRequest& request, const platform::FileSystem* files) {
     ReportLines report(path);
     const ListingReading reading = ReadListingLines(text, request);
     const bool accepted = !reading.failure;
@@ -161,6 +181,9 @@ ListingReport ReportListing(std::string_view path, std::string_view text,
     }
     if (accepted) {
         ReportRunSettings(reading, report);
+        if (files != nullptr) {
+            ReportUnopenedProfiles(path, reading, *files, report);
+        }
     }
     return {accepted, report.Take()};
 }

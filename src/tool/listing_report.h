@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "config/sensor_listing.h"
+#include "platform/file_system.h"
 
 namespace trevalunda::tool {
 
@@ -16,8 +17,11 @@ struct ListingReport {
 // Reads a listing's text the way the sensor's multi-system run reads it and reports the lines
 // it reads, the sensor's verdict with the line it is about, and each system entry in order with
 // the line it comes from. For a listing the sensor takes it goes on with each system's label,
-// the item, the label kind and the parameter text that replaces the command line's.
+// the item, the label kind and the parameter text that replaces the command line's; with the
+// file system, it warns about each listed profile that the run cannot open in the listing's
+// folder.
 ListingReport ReportListing(std::string_view path, std::string_view text,
-                            const ListingRequest& request);
+                            const ListingRequest& request,
+                            const platform::FileSystem* files = nullptr);
 
 }  // namespace trevalunda::tool

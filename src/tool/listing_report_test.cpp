@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
+#include "support/fake_file_system.h"
 
 namespace trevalunda::tool {
 namespace {
@@ -184,6 +185,32 @@ TEST(ListingReportTest, RefusedListingsGiveTheSensorsErrorAndItsCause) {
             std::string::npos)
             << c.name;
     }
+}
+
+// A profile that the run cannot open is counted in NoSystems only: the run stays green, so the
+// report names it.
+TEST(ListingReportTest, WarnsAboutListedProfilesThatTheRunCannotOpen) {
+    testing::FakeFileSystem files;
+    files.Add("D:\\Sensors\\PRD.P00", "profile");
+    files.AddUnreadable("D:\\Sensors\\LOCKED.P00");
+    const ListingReport report = ReportListing("D:\\Sensors\\SAP Vantorix.Gbl",
+                                               "# GSNG: LOCKS     : PRD.P00#XXX.P00#\r\n"
+                                               "# GSNG: LOCKS     : LOCKED.P00#XXX.P00##\r\n"
+                                               "# GSNX: LOCKS     : Item=No_of_Locks," +
+                                                   kOwn + "\r\n",
+                                               GlobalRequest(), &files);
+    EXPECT_TRUE(report.accepted);
+    const std::string prefix = "D:\\Sensors\\SAP Vantorix.Gbl:";
+    EXPECT_TRUE(report.text.ends_with(
+        prefix +
+        "1: warning: system 2 \"XXX.P00\": its profile D:\\Sensors\\XXX.P00 is not "
+        "there; the run counts it in NoSystems only, serves nothing for it and reports "
+        "no failure\n" +
+        prefix +
+        "2: warning: system 3 \"LOCKED.P00\": its profile D:\\Sensors\\LOCKED.P00 is there, "
+        "but it cannot be read; the run counts it in NoSystems only, serves nothing for it and "
+        "reports no failure\n"))
+        << report.text;
 }
 
 }  // namespace

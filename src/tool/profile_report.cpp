@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "base/unicode.h"
 #include "config/profile_location.h"
 #include "config/prtg_credentials.h"
 #include "config/system_profile.h"
@@ -34,8 +35,7 @@ const ProfileLine* LastLine(const ProfileReading& reading, std::string_view labe
 
 // "Error 1003" of a message of the sensor.
 std::string ErrorNumberOf(const ProfileFault& fault) {
-    const std::string message = ProfileFaultMessage(fault, "");
-    return message.substr(0, message.find(':'));
+    return "Error " + std::to_string(ProfileFaultNumber(fault.kind));
 }
 
 std::string StoredPasswordProblem(std::string_view stored) {
@@ -136,10 +136,39 @@ std::string PasswordVerdict(const ProfileReading& reading, const ProfileKey& key
     return "well formed, check digit right, length right";
 }
 
+// A value's end that the sensor takes as part of it, though it was hardly meant so: blanks,
+// which the logon passes on, and a carriage return left by a line end of CR CR LF.
+void ReportValueEnd(const ProfileLine& line, ReportLines& report) {
+    const std::string label(line.label);
+    const std::size_t lastReturn = line.value.find_last_not_of('\r');
+    const std::string_view value =
+        std::string_view(line.value)
+            .substr(0, lastReturn == std::string::npos ? 0 : lastReturn + 1);
+    if (value.size() < line.value.size()) {
+        report.Add(line.lineNumber,
+                   "warning: the line ends with a second carriage return (CR CR LF), which the "
+                   "sensor takes as the last character of " +
+                       label + "; save the file with the line ends CR LF");
+    }
+    const bool logonField = line.label != "Extcompany.:" && line.label != kPasswordLabel;
+    const std::size_t lastCharacter = value.find_last_not_of(' ');
+    const std::size_t blanks =
+        value.size() - (lastCharacter == std::string_view::npos ? 0 : lastCharacter + 1);
+    if (logonField && blanks > 0 && blanks < value.size()) {
+        report.Add(line.lineNumber,
+                   "warning: " + label + " ends with " +
+                       (blanks == 1 ? std::string("a blank") : std::to_string(blanks) + " blanks") +
+                       ", which the sensor hands to the logon as part of the "
+                       "value (\"" +
+                       std::string(value) + "\"); remove them");
+    }
+}
+
 void ReportWarnings(const ProfileReading& reading, bool readableByOthers, ReportLines& report) {
     for (std::size_t i = 0; i < reading.lines.size(); ++i) {
         const ProfileLine& line = reading.lines[i];
         const std::string label(line.label);
+        ReportValueEnd(line, report);
         if (line.separator != ' ' && line.separator != '\0') {
             report.Add(line.lineNumber, "warning: the character after " + label +
                                             " is not a blank; the sensor skips it all the same, "
@@ -196,6 +225,30 @@ void ReportPrtgCredentials(const std::string& content, const ProfileKey& key,
     }
 }
 
+// A file saved as UTF-16 without a byte-order mark: most of its characters are ASCII, so that
+// every second byte is zero, and the sensor, which reads it byte for byte, finds no label.
+void ReportUtf16WithoutMark(std::string_view bytes, ReportLines& report) {
+    if (ByteOrderMarkLength(bytes) != 0 || bytes.size() < 4) {
+        return;
+    }
+    std::size_t zerosAtOdd = 0;
+    std::size_t zerosAtEven = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        zerosAtEven += bytes[i] == '\0' ? 1U : 0U;
+        zerosAtOdd += bytes[i + 1] == '\0' ? 1U : 0U;
+    }
+    const std::size_t pairs = bytes.size() / 2;
+    const bool littleEndian = zerosAtOdd * 4 >= pairs * 3;
+    if (!littleEndian && zerosAtEven * 4 < pairs * 3) {
+        return;
+    }
+    report.Add(
+        "warning: every second byte of this file is zero: it is saved as UTF-16 without a "
+        "byte-order mark, and the sensor reads it byte for byte and finds no field; save it as "
+        "ANSI or UTF-8, or as UTF-16 with its mark (Notepad: Save as, Encoding UTF-16 " +
+        std::string(littleEndian ? "LE" : "BE") + ")");
+}
+
 }  // namespace
 
 ProfileReport ReportProfile(std::string_view path, const platform::FileContent& file,
@@ -225,6 +278,7 @@ ProfileReport ReportProfile(std::string_view path, const platform::FileContent& 
         report.Add(accepted ? "the sensor accepts this profile"
                             : "the sensor refuses this profile: " + sensorReading.fatal().message);
     }
+    ReportUtf16WithoutMark(file.bytes, report);
     if (fromPrtg) {
         ReportPrtgCredentials(file.bytes, key, settings, report);
     }

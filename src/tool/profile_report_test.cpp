@@ -4,6 +4,7 @@
 
 #include "config/system_profile.h"
 #include "support/profiles.h"
+#include "support/windows_text.h"
 #include "tool/wording.h"
 
 namespace trevalunda::tool {
@@ -225,6 +226,54 @@ TEST(ProfileReportTest, FileThatCannotBeRead) {
         const ProfileReport report = ReportProfile("in/PRD.P00", {c.status, ""}, false, Key());
         EXPECT_FALSE(report.accepted) << c.text;
         EXPECT_EQ(report.text, c.text);
+    }
+}
+
+// What passes the sensor's reading and breaks the logon later, or what keeps it from finding
+// any field at all, is named with what to do.
+TEST(ProfileReportTest, WarnsOfWhatBreaksTheLogonLater) {
+    std::string carriageReturns = ProfileText();
+    const std::size_t passwordEnd = carriageReturns.find('\r', carriageReturns.find("Password"));
+    carriageReturns.insert(passwordEnd, "\r");
+    const std::string noField =
+        "in/PRD.P00: warning: every second byte of this file is zero: it is saved as UTF-16 "
+        "without a byte-order mark, and the sensor reads it byte for byte and finds no field; "
+        "save it as ANSI or UTF-8, or as UTF-16 with its mark (Notepad: Save as, Encoding "
+        "UTF-16 ";
+    struct Case {
+        const char* name;
+        std::string content;
+        bool accepted;
+        std::string lines;  // after the verdict
+    } cases[] = {
+        {"blanks after a value", ProfileText({.mode = "R/2 ", .hostname = "sapprd  "}), true,
+         "in/PRD.P00: password: well formed, check digit right, length right\n"
+         "in/PRD.P00:8: warning: Mode.......: ends with a blank, which the sensor hands to the "
+         "logon as part of the value (\"R/2 \"); remove them\n"
+         "in/PRD.P00:9: warning: Hostname...: ends with 2 blanks, which the sensor hands to the "
+         "logon as part of the value (\"sapprd  \"); remove them\n"},
+        {"blanks of a company name and of a password are the sensor's own",
+         ProfileText({.extcompany = "ACME  ", .password = "pass  "}), true,
+         "in/PRD.P00: password: well formed, check digit right, length right\n"},
+        {"CR CR LF", carriageReturns, false,
+         "in/PRD.P00:6: Password...: has a stored value of 25 characters, not 24 (Error 1004)\n"
+         "in/PRD.P00: password: not well formed (25 characters, not 24)\n"
+         "in/PRD.P00:6: warning: the line ends with a second carriage return (CR CR LF), which "
+         "the sensor takes as the last character of Password...:; save the file with the line "
+         "ends CR LF\n"},
+        {"UTF-16 without its mark", testing::Utf16WithMark(ProfileText()).substr(2), false,
+         noField + "LE)\n"},
+        {"UTF-16 big endian without its mark",
+         testing::Utf16WithMark(ProfileText(), true).substr(2), false, noField + "BE)\n"},
+    };
+    for (const Case& c : cases) {
+        const ProfileReport report = Report(c.content);
+        EXPECT_EQ(report.accepted, c.accepted) << c.name;
+        const std::string afterVerdict = report.text.substr(report.text.find('\n') + 1);
+        EXPECT_EQ(afterVerdict.substr(0, c.lines.size()), c.lines) << c.name << "\n" << report.text;
+        if (c.accepted) {
+            EXPECT_EQ(afterVerdict, c.lines) << c.name;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "config/profile_password.h"
+#include "platform/working_folder.h"
 #include "run/sensor_run.h"
 
 namespace trevalunda {
@@ -37,6 +39,12 @@ struct ToolServices {
     // The services of a sensor run on this machine over the given files and output, for the
     // diagnose command; their executable path is the profile tool's own.
     std::function<RunServices(platform::FileSystem&, platform::OutputSink&)> sensorServices = {};
+    // The clock by which diagnose times the sensor's steps.
+    std::function<std::chrono::steady_clock::time_point()> clock = [] {
+        return std::chrono::steady_clock::now();
+    };
+    // Whether a folder is the working folder, for a diagnosis run where PRTG never runs it.
+    std::function<bool(const std::string&)> isWorkingFolder = platform::IsWorkingFolder;
 };
 
 // Writes the message as one line to the message stream, after "trevalunda-profile: ".

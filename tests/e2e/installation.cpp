@@ -153,6 +153,14 @@ platform::ChildResult Installation::RunToolBesideSensor(const std::vector<std::s
     return Start(tool, WorkingFolder(), arguments, "", std::move(start));
 }
 
+platform::ChildResult Installation::RunToolBesideSensorIn(
+    const fs::path& workingFolder, const std::vector<std::string>& arguments) const {
+    const std::string name = std::string("trevalunda-profile") + TREVALUNDA_EXECUTABLE_SUFFIX;
+    const fs::path tool = sensor_.parent_path() / name;
+    fs::copy_file(BuildFolder() / name, tool, fs::copy_options::overwrite_existing);
+    return Start(tool, workingFolder, arguments, "");
+}
+
 platform::ChildResult Installation::Start(const fs::path& program, const fs::path& workingFolder,
                                           const std::vector<std::string>& arguments,
                                           const std::string& input, platform::ChildRun run) const {

@@ -67,6 +67,9 @@ class Installation {
     // folder, as an administrator runs it on the probe.
     platform::ChildResult RunToolBesideSensor(const std::vector<std::string>& arguments,
                                               const Environment& environment = {}) const;
+    // The same in another working folder.
+    platform::ChildResult RunToolBesideSensorIn(const std::filesystem::path& workingFolder,
+                                                const std::vector<std::string>& arguments) const;
 
   private:
     platform::ChildResult Start(const std::filesystem::path& program,

@@ -12,6 +12,7 @@
 #include "config/system_profile.h"
 #include "e2e/installation.h"
 #include "support/profiles.h"
+#include "support/windows_text.h"
 #include "tool/help_text.h"
 
 namespace trevalunda::testing {
@@ -235,6 +236,46 @@ TEST(ProfileToolProgramTest, CheckWarnsWhenOthersMayReadAProfile) {
                          "PRD.P00: password: well formed, check digit right, length right\n"));
 }
 
+// What passes the sensor's reading and breaks the logon later, or keeps the sensor from finding
+// any field: warnings with what to do, and the exit code of the sensor's own verdict.
+TEST(ProfileToolProgramTest, CheckWarnsOfWhatBreaksTheLogonLater) {
+    Installation installation;
+    std::string carriageReturns = ProfileText();
+    carriageReturns.insert(carriageReturns.find('\r', carriageReturns.find("Password")), "\r");
+    // Readable by the owner alone, as an administrator keeps profiles.
+    fs::permissions(
+        installation.WriteInSensorFolder("BLANKS.P00", ProfileText({.hostname = "sapprd  "})),
+        fs::perms::owner_read | fs::perms::owner_write);
+    installation.WriteInSensorFolder("CRCR.P00", carriageReturns);
+    installation.WriteInSensorFolder("U16NB.P00", Utf16WithMark(ProfileText()).substr(2));
+    const platform::ChildResult blanks = installation.RunProfileTool({"check", "BLANKS.P00"});
+    EXPECT_EQ(blanks.exitCode, 0);
+    EXPECT_EQ(blanks.output,
+              AsStandardOutput(
+                  "BLANKS.P00: the sensor accepts this profile\n"
+                  "BLANKS.P00: password: well formed, check digit right, length right\n"
+                  "BLANKS.P00:9: warning: Hostname...: ends with 2 blanks, which the sensor hands "
+                  "to the logon as part of the value (\"sapprd  \"); remove them\n"));
+    const platform::ChildResult refused =
+        installation.RunProfileTool({"check", "CRCR.P00", "U16NB.P00"});
+    EXPECT_EQ(refused.exitCode, 1);
+    for (const std::string line : {
+             "CRCR.P00:6: Password...: has a stored value of 25 characters, not 24 (Error 1004)\n",
+             "CRCR.P00:6: warning: the line ends with a second carriage return (CR CR LF), which "
+             "the sensor takes as the last character of Password...:; save the file with the "
+             "line ends CR LF\n",
+             "U16NB.P00: the sensor refuses this profile: Error 1006: Username in Profile "
+             "U16NB.P00 is missing...\n"
+             "U16NB.P00: warning: every second byte of this file is zero: it is saved as UTF-16 "
+             "without a byte-order mark, and the sensor reads it byte for byte and finds no "
+             "field; save it as ANSI or UTF-8, or as UTF-16 with its mark (Notepad: Save as, "
+             "Encoding UTF-16 LE)\n",
+         }) {
+        EXPECT_NE(refused.output.find(AsStandardOutput(line)), std::string::npos)
+            << line << refused.output;
+    }
+}
+
 TEST(ProfileToolProgramTest, ListingShowsWhatTheSensorReadsAndRefusesWhatItRefuses) {
     Installation installation;
     installation.WriteInSensorFolder(
@@ -245,6 +286,7 @@ TEST(ProfileToolProgramTest, ListingShowsWhatTheSensorReadsAndRefusesWhatItRefus
         "# GSNX: LOCKS     : Item=No_of_Locks,Sensor=\"SAP Trevalunda\",Alias\r\n"
         "# GSNG: OTHER     : PRD.P00#\r\n"
         "# GSNX: OTHER     : Item=No_of_Locks,Sensor=\"SAP Vantorix\"\r\n");
+    installation.WriteInSensorFolder("PRD.P00", ProfileText());
     const platform::ChildResult accepted =
         installation.RunProfileTool({"listing", "SAP Vantorix.Gbl", "locks CH=1"});
     EXPECT_EQ(accepted.exitCode, 0);
@@ -267,7 +309,13 @@ TEST(ProfileToolProgramTest, ListingShowsWhatTheSensorReadsAndRefusesWhatItRefus
             "SAP Vantorix.Gbl:4: label kind Alias: each system's channel is named by its entry "
             "without the last 4 characters\n"
             "SAP Vantorix.Gbl:4: parameter text \" Item=No_of_Locks\" replaces the command "
-            "line's\n"));
+            "line's\n"
+            "SAP Vantorix.Gbl:2: warning: system 3 \"QAS.P00\": its profile QAS.P00 is not "
+            "there; the run counts it in NoSystems only, serves nothing for it and reports no "
+            "failure\n"
+            "SAP Vantorix.Gbl:3: warning: system 4 \"DEV.P00\": its profile DEV.P00 is not "
+            "there; the run counts it in NoSystems only, serves nothing for it and reports no "
+            "failure\n"));
 
     const std::string refusal = "Error 1029: Invalid Sensor-Allocation...";
     const platform::ChildResult refused =
@@ -349,6 +397,7 @@ TEST(ProfileToolProgramTest, Help) {
         {{"new", "--help"}, 0, tool::NewHelp(), ""},
         {{"check", "--help"}, 0, tool::CheckHelp(), ""},
         {{"listing", "--help"}, 0, tool::ListingHelp(), ""},
+        {{"diagnose", "--help"}, 0, tool::DiagnoseHelp(), ""},
         {{}, 2, "", tool::ToolHelp()},
     };
     for (const Case& c : cases) {

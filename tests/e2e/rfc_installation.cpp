@@ -92,4 +92,9 @@ std::string WithoutTimes(const std::string& output) {
     return std::regex_replace(output, kTime, "hh:mm:ss");
 }
 
+std::string WithoutDurations(const std::string& output) {
+    static const std::regex kDuration("\\b[0-9]+ ms\\b");
+    return std::regex_replace(output, kDuration, "n ms");
+}
+
 }  // namespace trevalunda::testing

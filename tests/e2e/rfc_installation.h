@@ -68,4 +68,7 @@ std::string SystemSection(const std::string& name, const std::string& extraLines
 // The output with every time of day ("hh:mm:ss") replaced by "hh:mm:ss".
 std::string WithoutTimes(const std::string& output);
 
+// The output with every duration in milliseconds ("12 ms") replaced by "n ms".
+std::string WithoutDurations(const std::string& output);
+
 }  // namespace trevalunda::testing

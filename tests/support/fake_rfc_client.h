@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ struct FakeSystem {
     // cancelled; and the system counts its lock waiters only after the system named here has.
     std::string hangsAt;
     std::string answersAfter;
+    // What the logon says besides: the entry of a configuration file that gave the address, and
+    // that the library cannot log on in the profile's mode.
+    std::optional<ConfigurationEntry> configuration;
+    bool modeUnserved = false;
 };
 
 // What the systems answer and what the client was asked, shared by every client the factory
@@ -65,15 +70,21 @@ class FakeRfcClient final : public RfcClient {
             const std::lock_guard guard(landscape_.lock);
             landscape_.logons.push_back(system);
         }
+        LogonOutcome logon;
+        if (found != landscape_.systems.end()) {
+            logon.reason = found->second.logonReason;
+            logon.configuration = found->second.configuration;
+            logon.modeUnserved = found->second.modeUnserved;
+        }
         if (found == landscape_.systems.end() || !found->second.reachable ||
             HangsAt(found->second, "logon")) {
-            return LogonOutcome{false, found == landscape_.systems.end()
-                                           ? std::string()
-                                           : found->second.logonReason};
+            return logon;
         }
         current_ = &found->second;
         destination_ = system.destination;
-        return LogonOutcome{true, {}};
+        logon.opened = true;
+        logon.reason.clear();
+        return logon;
     }
     Result<IdentityOutcome> AskIdentity() override {
         Record("AskIdentity");

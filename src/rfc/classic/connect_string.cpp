@@ -42,8 +42,9 @@ Result<std::string> SafeValue(std::string_view field, std::string_view value,
     const std::string_view carried = trailingBlanksSeparate ? WithoutTrailingBlanks(value) : value;
     for (const char c : carried) {
         if (const char* character = UnsafeCharacter(c)) {
-            return Fatal{"Error 1054: " + std::string(field) + " for " + destination + " holds " +
-                         character + ", which the logon through SapRfc.ini cannot pass..."};
+            return Fatal::Numbered(1054, std::string(field) + " for " + destination + " holds " +
+                                             character +
+                                             ", which the logon through SapRfc.ini cannot pass...");
         }
     }
     return std::string(carried);

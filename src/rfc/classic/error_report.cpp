@@ -73,7 +73,7 @@ std::string DescribeRfcLastError(const RfcFunctions& functions) {
             text.append(text.empty() ? "" : ", ").append(name).append(" ").append(value);
         }
     }
-    return text.empty() ? "the error record is empty" : "error record: " + text;
+    return text.empty() ? "the library names no reason" : "error record: " + text;
 }
 
 RfcErrorHandler InstallRfcErrorHandler(platform::OutputSink& out, const RfcFunctions& functions) {

@@ -44,7 +44,7 @@ Status InstallLibraryConfiguration(platform::FileSystem& files) {
     }
     const platform::WriteResult written = files.Replace(name, wanted);
     if (!written.done) {
-        return Fatal{"Error 1053: " + name + " cannot be written (" + written.failure + ")..."};
+        return Fatal::Numbered(1053, name + " cannot be written (" + written.failure + ")...");
     }
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "output/run_log.h"
 #include "rfc/classic/classic_functions.h"
 #include "rfc/classic/structures.h"
+#include "rfc/rfc_client.h"
 
 namespace trevalunda {
 namespace {
@@ -73,7 +74,7 @@ Status RemoteCalls::InstallStructure(std::string_view name,
     return std::nullopt;
 }
 
-int RemoteCalls::Call(RfcHandle handle, const char* function, RfcTableEntry* tables,
+int RemoteCalls::Call(RfcHandle handle, std::string_view function, RfcTableEntry* tables,
                       RfcParameterEntry* importing, std::string& exception) {
     NameBuffer names;
     RfcParameterEntry noExports[] = {{nullptr, 0, 0, 0, nullptr}};
@@ -108,7 +109,7 @@ Result<int> RemoteCalls::CallSystemInfo(RfcHandle handle, SystemInfoFields& fiel
         {nullptr, 0, 0, 0, nullptr},
     };
     RfcTableEntry noTables[] = {{nullptr, 0, 0, 0, nullptr, 0, 0}};
-    return Call(handle, "RFC_SYSTEM_INFO", noTables, importing, exception);
+    return Call(handle, kSystemInfoStep, noTables, importing, exception);
 }
 
 Result<int> RemoteCalls::CallLockWaiters(RfcHandle handle, void* table, std::string& exception) {
@@ -123,7 +124,7 @@ Result<int> RemoteCalls::CallLockWaiters(RfcHandle handle, void* table, std::str
         {nullptr, 0, 0, 0, nullptr, 0, 0},
     };
     RfcParameterEntry noImports[] = {{nullptr, 0, 0, 0, nullptr}};
-    return Call(handle, "S_DB_EXCLUSIVE_LOCK_WAITERS", tables, noImports, exception);
+    return Call(handle, kLockWaitersStep, tables, noImports, exception);
 }
 
 }  // namespace trevalunda

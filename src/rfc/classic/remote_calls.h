@@ -51,7 +51,7 @@ class RemoteCalls {
   private:
     Status InstallStructure(std::string_view name, const std::vector<StructureField>& fields,
                             std::uint32_t& typeHandle);
-    int Call(RfcHandle handle, const char* function, RfcTableEntry* tables,
+    int Call(RfcHandle handle, std::string_view function, RfcTableEntry* tables,
              RfcParameterEntry* importing, std::string& exception);
 
     const RfcFunctions& functions_;

@@ -16,7 +16,6 @@
 namespace trevalunda {
 namespace {
 
-constexpr std::string_view kConfigurationFile = "sapnwrfc.ini";
 constexpr std::size_t kMessageLimit = 200;
 constexpr std::size_t kDatabaseSystemLength = 10;
 constexpr std::size_t kHostLength = 8;
@@ -26,14 +25,6 @@ template <std::size_t Size>
 std::u16string_view FieldText(const char16_t (&field)[Size]) {
     const auto end = std::find(field, field + Size, u'\0');
     return {field, static_cast<std::size_t>(end - field)};
-}
-
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
 // The system number as two digits at least: "0" gives "00", "7" gives "07".
@@ -183,7 +174,7 @@ const std::optional<std::string>& NetWeaverRfcClient::Configuration() {
         configurationRead_ = true;
         const std::string folder(platform::FolderOf(executablePath_));
         const platform::FileContent file =
-            services_.files.Read(folder + std::string(kConfigurationFile));
+            services_.files.Read(folder + std::string(kNetWeaverConfigurationFile));
         if (file.status == platform::ReadStatus::Ok) {
             configuration_ = file.bytes;
             std::string native = platform::NativePathOf(folder);
@@ -209,14 +200,24 @@ Result<LogonOutcome> NetWeaverRfcClient::LogOn(const LogonData& system) {
         lastMessage_ = "R/2 systems need the classic RFC library";
         lastKey_.clear();
         services_.log.WriteTraceLine(0, "RfcOpen called", "");
-        return LogonOutcome{false, lastMessage_};
+        LogonOutcome refused{false, lastMessage_};
+        refused.modeUnserved = true;
+        return refused;
     }
     if (Cancelled()) {
         return LogonOutcome{false, GivenUp()};
     }
+    LogonOutcome outcome;
     const std::optional<std::string>& configuration = Configuration();
-    const bool destinationConfigured =
-        configuration && ConfigurationDefines(*configuration, system.destination);
+    if (configuration) {
+        if (auto entry = ShownConfigurationEntry(*configuration, system.destination)) {
+            outcome.configuration =
+                ConfigurationEntry{std::string(platform::FolderOf(executablePath_)) +
+                                       std::string(kNetWeaverConfigurationFile),
+                                   std::move(*entry)};
+        }
+    }
+    const bool destinationConfigured = outcome.configuration.has_value();
     // The texts must live until the library has read them.
     const LogonParameters texts = ParametersFor(system, destinationConfigured);
     const std::vector<NwRfcConnectionParameter> parameters = texts.Records();
@@ -237,20 +238,23 @@ Result<LogonOutcome> NetWeaverRfcClient::LogOn(const LogonData& system) {
             NwRfcErrorInfo ignored{};
             functions_.RfcCloseConnection(opened, &ignored);
         }
-        return LogonOutcome{false, GivenUp()};
+        outcome.reason = GivenUp();
+        return outcome;
     }
     services_.log.WriteTraceLine(opened != nullptr ? ++connectionNumber_ : 0, "RfcOpen called", "");
     if (opened == nullptr) {
         Failed(info);
-        return LogonOutcome{false, lastMessage_};
+        outcome.reason = lastMessage_;
+        return outcome;
     }
-    return LogonOutcome{true, {}};
+    outcome.opened = true;
+    return outcome;
 }
 
 Result<IdentityOutcome> NetWeaverRfcClient::AskIdentity() {
     IdentityOutcome outcome;
     NwRfcErrorInfo info{};
-    RemoteCall call(functions_, ConnectionForCall(info), u"RFC_SYSTEM_INFO");
+    RemoteCall call(functions_, ConnectionForCall(info), Utf16FromText(kSystemInfoStep));
     const bool answered = call.Invoke(info);
     services_.log.WriteTraceLine(connectionNumber_, "RfcCall called", "");
     services_.log.WriteTraceLine(connectionNumber_, "RfcReceive called", "");
@@ -269,7 +273,7 @@ Result<IdentityOutcome> NetWeaverRfcClient::AskIdentity() {
 Result<LockWaitersOutcome> NetWeaverRfcClient::CountLockWaiters() {
     LockWaitersOutcome outcome;
     NwRfcErrorInfo info{};
-    RemoteCall call(functions_, ConnectionForCall(info), u"S_DB_EXCLUSIVE_LOCK_WAITERS");
+    RemoteCall call(functions_, ConnectionForCall(info), Utf16FromText(kLockWaitersStep));
     const bool answered = call.Invoke(info);
     services_.log.WriteTraceLine(connectionNumber_, "RfcCall called", "");
     services_.log.WriteTraceLine(connectionNumber_, "RfcReceive called", "");
@@ -398,22 +402,6 @@ std::string NetWeaverMessage(const NwRfcErrorInfo& info) {
         characters += trailingSurrogate ? 0 : 1;
     }
     return TextFromUtf16(cleaned);
-}
-
-bool ConfigurationDefines(std::string_view configuration, std::string_view destination) {
-    std::size_t start = 0;
-    while (start <= configuration.size()) {
-        const std::size_t end = std::min(configuration.find('\n', start), configuration.size());
-        const std::string_view line = Trim(configuration.substr(start, end - start));
-        const std::size_t equals = line.find('=');
-        if (equals != std::string_view::npos &&
-            EqualsIgnoringCase(Trim(line.substr(0, equals)), "DEST") &&
-            EqualsIgnoringCase(Trim(line.substr(equals + 1)), destination)) {
-            return true;
-        }
-        start = end + 1;
-    }
-    return false;
 }
 
 }  // namespace trevalunda

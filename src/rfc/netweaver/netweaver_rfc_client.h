@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "rfc/netweaver/configuration_file.h"
 #include "rfc/netweaver/netweaver_functions.h"
 #include "rfc/rfc_client.h"
 #include "rfc/rfc_client_services.h"
@@ -75,9 +76,5 @@ std::string NetWeaverOutcomeText(const NwRfcErrorInfo& info);
 // The library's message as the sensor quotes it: every run of blanks and line ends one
 // blank, trimmed, at most 200 characters.
 std::string NetWeaverMessage(const NwRfcErrorInfo& info);
-
-// True when SAP's configuration file defines the destination: a line "DEST=<destination>",
-// compared in any letter case, blanks trimmed.
-bool ConfigurationDefines(std::string_view configuration, std::string_view destination);
 
 }  // namespace trevalunda

@@ -76,7 +76,11 @@ TEST_F(NetWeaverClientTest, LogsOnWithParametersByName) {
 TEST_F(NetWeaverClientTest, DestinationOfSapsConfigurationFile) {
     files_.Add("C:\\Sensor\\sapnwrfc.ini", "DEST=QAS\r\nASHOST=sapqas\r\n  dest = prd \r\n");
     NewClient();
-    ASSERT_TRUE(client_->LogOn(System()).value().opened);
+    const LogonOutcome configured = client_->LogOn(System()).value();
+    ASSERT_TRUE(configured.opened);
+    ASSERT_TRUE(configured.configuration.has_value());
+    EXPECT_EQ(configured.configuration->file, "C:\\Sensor\\sapnwrfc.ini");
+    EXPECT_EQ(configured.configuration->lines, std::vector<std::string>{"dest = prd"});
     EXPECT_EQ(fakeNetWeaver.logonParameters,
               (std::map<std::string, std::string>{{"dest", "PRD"},
                                                   {"client", "100"},
@@ -87,7 +91,9 @@ TEST_F(NetWeaverClientTest, DestinationOfSapsConfigurationFile) {
     LogonData other = System();
     other.destination = "DEV";
     fakeNetWeaver.logonParameters.clear();
-    ASSERT_TRUE(client_->LogOn(other).value().opened);
+    const LogonOutcome byHost = client_->LogOn(other).value();
+    ASSERT_TRUE(byHost.opened);
+    EXPECT_FALSE(byHost.configuration.has_value()) << "DEV is not in the file";
     EXPECT_EQ(fakeNetWeaver.logonParameters.count("ashost"), 1u) << "DEV is not in the file";
     EXPECT_EQ(std::count(fakeNetWeaver.calls.begin(), fakeNetWeaver.calls.end(), "RfcSetIniPath"),
               1)
@@ -104,7 +110,10 @@ TEST_F(NetWeaverClientTest, FailedLogonGivesTheLibrarysMessage) {
     LogonData r2 = System();
     r2.mode = "R/2";
     fakeNetWeaver.calls.clear();
-    EXPECT_EQ(client_->LogOn(r2).value().reason, "R/2 systems need the classic RFC library");
+    const LogonOutcome unserved = client_->LogOn(r2).value();
+    EXPECT_EQ(unserved.reason, "R/2 systems need the classic RFC library");
+    EXPECT_TRUE(unserved.modeUnserved);
+    EXPECT_FALSE(logon.modeUnserved);
     EXPECT_TRUE(fakeNetWeaver.calls.empty());
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace trevalunda::tool {
+
+// A profile that a listing names and a multi-system run cannot open: the run counts its entry
+// in NoSystems only, serves nothing for it and reports no failure.
+struct UnopenedProfile {
+    std::string entry;
+    std::string path;
+    platform::ReadStatus status = platform::ReadStatus::Missing;
+};
+
+// The listed profiles of the system list that cannot be opened in the folder (where the run
+// reads them: the listing's own), each once, in the order of the list; empty entries name
+// none.
+std::vector<UnopenedProfile> UnopenedListedProfiles(const std::string& folder,
+                                                    const std::string& systemList,
+                                                    const platform::FileSystem& files);
+
+// "not there", "there, but it cannot be read", "not a file".
+std::string UnopenedWords(platform::ReadStatus status);
+
+}  // namespace trevalunda::tool
