@@ -57,4 +57,12 @@ long ParseLeadingInteger(std::string_view text) {
     return static_cast<long>(value > kLimit ? kLimit : value);
 }
 
+std::string_view Trim(std::string_view text, std::string_view blanks) {
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 }  // namespace trevalunda

@@ -10,13 +10,9 @@
 namespace trevalunda {
 namespace {
 
+// Blanks and tabs around keys and values do not count.
 std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
+    return trevalunda::Trim(text, " \t");
 }
 
 // A value written in double quotes stands for the text inside them; a lone or unbalanced

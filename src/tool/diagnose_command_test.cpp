@@ -64,25 +64,6 @@ struct DiagnoseWorld {
     };
 };
 
-// The report's lines of the test profile's fields.
-std::string FieldLines(const std::string& destination = "PRD", const std::string& host = "sapprd") {
-    return "Extcompany.....: ACME Corp\n"
-           "Destination....: " +
-           destination +
-           "\n"
-           "Client.........: 100\n"
-           "User...........: MONITOR\n"
-           "Password.......: set\n"
-           "Language.......: E\n"
-           "Mode...........: R/3\n"
-           "Hostname.......: " +
-           host +
-           "\n"
-           "Sysnr..........: 00\n"
-           "Gwhost.........: gwprd\n"
-           "Gwservice......: sapgw00\n";
-}
-
 TEST(DiagnoseTest, NamesTheFirstFailingStepAndWhatToDo) {
     struct Case {
         std::string name;
@@ -265,7 +246,7 @@ TEST(DiagnoseTest, ReportsEveryStepOfASuccessfulScan) {
                   "Sensors\\ExeXml\\PRD.P00: not there\n"
                   "Profile search.: " +
                   folder + "PRD.P00: found\n" + "Profile........: " + folder + "PRD.P00\n" +
-                  FieldLines() +
+                  testing::ReportedFieldLines() +
                   "Logon data.....: PRD, client 100, host sapalt, system number 00\n"
                   "Library........: librfc32.dll, the classic RFC library, loaded in 5 ms\n"
                   "Logon..........: done in 5 ms\n"
@@ -338,7 +319,7 @@ TEST(DiagnoseTest, DiagnosesEverySystemOfAListing) {
             "time)\n"
             "System.........: 1 of 4, PRD.P00\n"
             "Profile........: " +
-            folder + "PRD.P00\n" + FieldLines() +
+            folder + "PRD.P00\n" + testing::ReportedFieldLines() +
             "Logon data.....: PRD, client 100, host sapprd, system number 00\n"
             "Logon..........: done in 5 ms\n"
             "Database.......: ORACLE on host hsys (RFC_SYSTEM_INFO in 5 ms)\n"
@@ -349,7 +330,7 @@ TEST(DiagnoseTest, DiagnosesEverySystemOfAListing) {
             "XXX.P00: not there; the run counts it in NoSystems only\n"
             "System.........: 3 of 4, QAS.P00\n"
             "Profile........: " +
-            folder + "QAS.P00\n" + FieldLines("QAS", "sapqas") +
+            folder + "QAS.P00\n" + testing::ReportedFieldLines("QAS", "sapqas") +
             "Logon data.....: QAS, client 100, host sapqas, system number 00\n"
             "Logon..........: failed after 5 ms: error info: partner not reached\n"
             "System.........: 4 of 4, PRD.P00\n"

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "e2e/rfc_installation.h"
+#include "support/command_words.h"
 #include "support/library_bytes.h"
 #include "support/windows_text.h"
 
@@ -62,27 +63,9 @@ std::string SearchLines(const std::string& sensor, const std::string& name = "PR
            name + ": not there\n" + "Profile search.: " + kSensorFolder + name + ": found\n";
 }
 
-std::string FieldLines(const std::string& destination = "PRD", const std::string& host = "sapprd") {
-    return "Extcompany.....: ACME Corp\n"
-           "Destination....: " +
-           destination +
-           "\n"
-           "Client.........: 100\n"
-           "User...........: MONITOR\n"
-           "Password.......: set\n"
-           "Language.......: E\n"
-           "Mode...........: R/3\n"
-           "Hostname.......: " +
-           host +
-           "\n"
-           "Sysnr..........: 00\n"
-           "Gwhost.........: gwprd\n"
-           "Gwservice......: sapgw00\n";
-}
-
 // The report's lines up to the logon data, for the test profile.
 std::string ProfileLines(const std::string& sensor) {
-    return SearchLines(sensor) + "Profile........: " + kSensorFolder + "PRD.P00\n" + FieldLines() +
+    return SearchLines(sensor) + "Profile........: " + kSensorFolder + "PRD.P00\n" + ReportedFieldLines() +
            "Logon data.....: PRD, client 100, host sapprd, system number 00\n";
 }
 
@@ -127,33 +110,6 @@ std::string Comparable(const std::string& output) {
 std::string LastLineOf(const std::string& report) {
     const std::size_t start = report.rfind('\n', report.size() - 2) + 1;
     return report.substr(start + 17, report.size() - start - 18);
-}
-
-// A command as cmd.exe splits it into words: blanks separate them, double quotes group.
-std::vector<std::string> WordsOf(const std::string& command) {
-    std::vector<std::string> words;
-    std::string word;
-    bool quoted = false;
-    bool inWord = false;
-    for (const char c : command) {
-        if (c == '"') {
-            quoted = !quoted;
-            inWord = true;
-        } else if (c == ' ' && !quoted) {
-            if (inWord) {
-                words.push_back(word);
-            }
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (inWord) {
-        words.push_back(word);
-    }
-    return words;
 }
 
 class DiagnoseProgramTest : public ::testing::TestWithParam<RfcKind> {
@@ -306,7 +262,7 @@ TEST_P(DiagnoseListingTest, DiagnosesEverySystemOfAListing) {
                       "\n"
                       "System.........: 1 of 3, PRD.P00\n"
                       "Profile........: " +
-                      kSensorFolder + "PRD.P00\n" + FieldLines() +
+                      kSensorFolder + "PRD.P00\n" + ReportedFieldLines() +
                       "Logon data.....: PRD, client 100, host sapprd, system number 00\n" +
                       MeasuredLines() +
                       "System.........: 2 of 3, MISSING.P00\n"
@@ -315,7 +271,7 @@ TEST_P(DiagnoseListingTest, DiagnosesEverySystemOfAListing) {
                       "MISSING.P00: not there; the run counts it in NoSystems only\n"
                       "System.........: 3 of 3, QAS.P00\n"
                       "Profile........: " +
-                      kSensorFolder + "QAS.P00\n" + FieldLines("QAS", "sapqas") +
+                      kSensorFolder + "QAS.P00\n" + ReportedFieldLines("QAS", "sapqas") +
                       "Logon data.....: QAS, client 100, host sapqas, system number 00\n"
                       "Logon..........: failed after n ms: " +
                       qasReason + "\n" +
@@ -350,7 +306,7 @@ TEST_P(DiagnoseListingTest, DeadlineKeepsTheSystemsThatFinished) {
     const std::string qasBlock =
         "System.........: 2 of 2, QAS.P00\n"
         "Profile........: " +
-        kSensorFolder + "QAS.P00\n" + FieldLines("QAS", "sapqas") +
+        kSensorFolder + "QAS.P00\n" + ReportedFieldLines("QAS", "sapqas") +
         "Logon data.....: QAS, client 100, host sapqas, system number 00\n"
         "Deadline.......: the library had not finished the step logon "
         "after n ms (Timeout=1)\n";
@@ -378,7 +334,7 @@ TEST_P(DiagnoseProgramTest, ParametersWithProgressLinesAreNoneForPrtg) {
         "read the document with them\n"
         "What to do.....: give PRTG the parameters without #, @, $ and %: PRD ,SYSLOG\n"))
         << report;
-    const std::vector<std::string> parameters = WordsOf(LastLineOf(report).substr(
+    const std::vector<std::string> parameters = WordsOfCommand(LastLineOf(report).substr(
         std::string("give PRTG the parameters without #, @, $ and %: ").size()));
     std::vector<std::string> again{"diagnose"};
     again.insert(again.end(), parameters.begin(), parameters.end());
@@ -592,7 +548,7 @@ TEST_P(DiagnoseStepTest, RunInTheSensorsOwnFolder) {
                    "folder, as PRTG does (cd /d C:\\Windows\\Temp), then " +
                        QuotedTool(sensor) + " diagnose PRD"));
     const std::string remedy = LastLineOf(report);
-    std::vector<std::string> again = WordsOf(remedy.substr(remedy.rfind(" then ") + 6));
+    std::vector<std::string> again = WordsOfCommand(remedy.substr(remedy.rfind(" then ") + 6));
     again.erase(again.begin());  // the tool's path
     const platform::ChildResult elsewhere = installation.RunToolBesideSensor(again);
     EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.output;
@@ -670,7 +626,7 @@ TEST_P(DiagnoseStepTest, SuggestedCheckCommandWorksAsWritten) {
     const std::string remedy = LastLineOf(report);
     const std::size_t start = remedy.find(QuotedTool(sensor)) + QuotedTool(sensor).size();
     const std::vector<std::string> check =
-        WordsOf(remedy.substr(start, remedy.find(" lists every") - start));
+        WordsOfCommand(remedy.substr(start, remedy.find(" lists every") - start));
     ASSERT_EQ(check, (std::vector<std::string>{"check", x86 + "U16NB.P00"}));
     const platform::ChildResult checked = installation.RunProfileTool(check);
     EXPECT_EQ(checked.exitCode, 1);
@@ -747,7 +703,7 @@ TEST(DiagnoseNetWeaverProgramTest, ShowsTheEntryOfSapnwrfcIni) {
     const std::string reason = "partner not reached (message server msold, logon group PUBLIC)";
     EXPECT_EQ(
         Comparable(result.output),
-        SearchLines(sensor) + "Profile........: " + kSensorFolder + "PRD.P00\n" + FieldLines() +
+        SearchLines(sensor) + "Profile........: " + kSensorFolder + "PRD.P00\n" + ReportedFieldLines() +
             "Logon data.....: PRD, client 100, the address from the entry for PRD in " + ini +
             ", not the profile's host and system number\n"
             "sapnwrfc.ini...: DEST=PRD\n"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e/rfc_installation.h"
+#include "support/command_words.h"
 
 namespace trevalunda::testing {
 namespace {
@@ -30,33 +31,6 @@ struct DocumentedExample {
 
 fs::path DocumentationCopy() { return BuildFolder() / "documentation"; }
 
-// Splits a command at blanks; double quotes group words with blanks.
-std::vector<std::string> SplitCommand(const std::string& command) {
-    std::vector<std::string> words;
-    std::string word;
-    bool quoted = false;
-    bool inWord = false;
-    for (char c : command) {
-        if (c == '"') {
-            quoted = !quoted;
-            inWord = true;
-        } else if (c == ' ' && !quoted) {
-            if (inWord) {
-                words.push_back(word);
-            }
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (inWord) {
-        words.push_back(word);
-    }
-    return words;
-}
-
 std::vector<DocumentedExample> ExamplesOf(const fs::path& file) {
     constexpr std::string_view kMark = "<!-- checked: ";
     std::vector<DocumentedExample> examples;
@@ -71,7 +45,7 @@ std::vector<DocumentedExample> ExamplesOf(const fs::path& file) {
         DocumentedExample example;
         example.where = file.filename().string() + ":" + std::to_string(number);
         std::vector<std::string> words =
-            SplitCommand(line.substr(kMark.size(), line.rfind(" -->") - kMark.size()));
+            testing::WordsOfCommand(line.substr(kMark.size(), line.rfind(" -->") - kMark.size()));
         std::size_t first = 0;
         for (; first < words.size() && words[first].find('=') != std::string::npos; ++first) {
             const std::string& word = words[first];

@@ -48,6 +48,27 @@ inline std::string ProfileText(const ProfileValues& v = {}) {
     return text;
 }
 
+// The lines of a report of the profile tool that show the fields of ProfileText's profile with
+// this destination and host.
+inline std::string ReportedFieldLines(const std::string& destination = "PRD",
+                                      const std::string& host = "sapprd") {
+    return "Extcompany.....: ACME Corp\n"
+           "Destination....: " +
+           destination +
+           "\n"
+           "Client.........: 100\n"
+           "User...........: MONITOR\n"
+           "Password.......: set\n"
+           "Language.......: E\n"
+           "Mode...........: R/3\n"
+           "Hostname.......: " +
+           host +
+           "\n"
+           "Sysnr..........: 00\n"
+           "Gwhost.........: gwprd\n"
+           "Gwservice......: sapgw00\n";
+}
+
 // A profile text without its "User.......:" and "Password...:" lines, for logons with PRTG's
 // credentials.
 inline std::string WithoutCredentials(const std::string& profile) {

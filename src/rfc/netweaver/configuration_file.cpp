@@ -7,12 +7,9 @@
 namespace trevalunda {
 namespace {
 
+// SAP's file may end its lines with CR LF; blanks around keys and values do not count.
 std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+    return trevalunda::Trim(text, " \t\r");
 }
 
 // One line of the file, trimmed, with its key and value when it has a "=".
