@@ -125,6 +125,10 @@ void Exchange(std::string_view input, int inFd, int outFd, int errFd, ChildResul
     }
 }
 
+long long Microseconds(const timeval& time) {
+    return static_cast<long long>(time.tv_sec) * 1000000 + time.tv_usec;
+}
+
 }  // namespace
 
 ChildResult RunChildProcess(const ChildRun& run) {
@@ -161,6 +165,7 @@ ChildResult RunChildProcess(const ChildRun& run) {
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.peakMemoryKiB = static_cast<std::size_t>(usage.ru_maxrss);  // in KiB on Linux
+    result.processorMicroseconds = Microseconds(usage.ru_utime) + Microseconds(usage.ru_stime);
     return result;
 }
 
