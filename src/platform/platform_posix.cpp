@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "platform/file_system.h"
 #include "platform/loader_cache.h"
 #include "platform/process.h"
+#include "platform/sized_read.h"
 #include "platform/standard_input.h"
 
 namespace trevalunda::platform {
@@ -110,8 +110,8 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The whole file. Opening does not wait (a pipe in the file's place would make it), and only
-// a regular file is read.
+// The whole file, read into a buffer of its size. Opening does not wait (a pipe in the file's
+// place would make it), and only a regular file is read.
 FileContent ReadNativeFile(const std::string& native) {
     FileDescriptor file(native, O_RDONLY | O_NONBLOCK);
     if (!file.IsOpen()) {
@@ -121,24 +121,21 @@ FileContent ReadNativeFile(const std::string& native) {
         }
         return {S_ISREG(info.st_mode) ? ReadStatus::Unreadable : ReadStatus::NotAFile, {}};
     }
-    if (!file.IsPlainFile(false)) {
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return {ReadStatus::NotAFile, {}};
     }
-    std::string bytes;
-    std::array<char, 65536> buffer{};
-    for (;;) {
-        const ssize_t count = ::read(file.Get(), buffer.data(), buffer.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            return {ReadStatus::Unreadable, {}};
-        }
-        if (count == 0) {
-            return {ReadStatus::Ok, std::move(bytes)};
-        }
-        bytes.append(buffer.data(), static_cast<std::size_t>(count));
+    std::optional<std::string> bytes = ReadSized(
+        static_cast<std::uint64_t>(info.st_size), [&file](char* buffer, std::size_t length) {
+            ssize_t count = 0;
+            while ((count = ::read(file.Get(), buffer, length)) < 0 && errno == EINTR) {
+            }
+            return count;
+        });
+    if (!bytes) {
+        return {ReadStatus::Unreadable, {}};
     }
+    return {ReadStatus::Ok, std::move(*bytes)};
 }
 
 // Whatever has the name (a file, a link) is removed first, and the new file is created where

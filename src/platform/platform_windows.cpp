@@ -16,6 +16,7 @@
 #include "platform/file_system.h"
 #include "platform/library_image.h"
 #include "platform/process.h"
+#include "platform/sized_read.h"
 #include "platform/standard_input.h"
 
 namespace trevalunda::platform {
@@ -66,8 +67,8 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
-// The whole file; only a file on a disk is read (a device name such as "CON" would wait for
-// input).
+// The whole file, read into a buffer of its size; only a file on a disk is read (a device
+// name such as "CON" would wait for input).
 FileContent ReadWholeFile(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -83,19 +84,22 @@ FileContent ReadWholeFile(const std::string& path) {
     if (::GetFileType(file.Get()) != FILE_TYPE_DISK) {
         return {ReadStatus::NotAFile, {}};
     }
-    std::string bytes;
-    std::array<char, 65536> buffer{};
-    DWORD count = 0;
-    BOOL read = FALSE;
-    while ((read = ::ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &count,
-                              nullptr)) != 0 &&
-           count > 0) {
-        bytes.append(buffer.data(), count);
-    }
-    if (read == 0) {
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(file.Get(), &size) == 0) {
         return {ReadStatus::Unreadable, {}};
     }
-    return {ReadStatus::Ok, std::move(bytes)};
+    std::optional<std::string> bytes = ReadSized(
+        static_cast<std::uint64_t>(size.QuadPart), [&file](char* buffer, std::size_t length) {
+            DWORD count = 0;
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(length, 1U << 30));
+            return ::ReadFile(file.Get(), buffer, chunk, &count, nullptr) != 0
+                       ? static_cast<long long>(count)
+                       : -1LL;
+        });
+    if (!bytes) {
+        return {ReadStatus::Unreadable, {}};
+    }
+    return {ReadStatus::Ok, std::move(*bytes)};
 }
 
 // Removes whatever has the name (a file, a link: any reparse point), so that a file created
