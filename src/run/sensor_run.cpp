@@ -48,12 +48,15 @@ Result<ExitCode> SensorRun::Run() {
 // run takes over.
 Status SensorRun::Prepare() {
     records_.profileKey = MakeProfileKey();
-    Result<RunContext> context = ReadCommandLine(arguments_, services_.timeOfDay());
+    Result<RunContext> context = ReadCommandLine(arguments_);
     if (!context.ok()) {
         return context.fatal();
     }
     records_.context = std::move(context.value());
     RunContext& run = records_.context;
+    if (run.VerboseConsole) {
+        SetStartTime(run, services_.timeOfDay());
+    }
 
     const ProfileNaming naming = NameProfile(run.ProfileName, run.itemRun);
     run.MultiSystemRun = naming.MultiSystemRun;
