@@ -18,18 +18,18 @@ namespace elf {
 
 constexpr std::uint64_t kHeaderSize = 64;
 constexpr std::uint64_t kProgramHeaderSize = 56;
-constexpr unsigned kClass32 = 1;
-constexpr unsigned kClass64 = 2;
-constexpr unsigned kLittleEndian = 1;
+constexpr std::uint64_t kClass32 = 1;
+constexpr std::uint64_t kClass64 = 2;
+constexpr std::uint64_t kLittleEndian = 1;
 constexpr std::uint64_t kSharedObject = 3;
 constexpr std::uint64_t kX86_64 = 62;
 constexpr std::uint64_t kLoadable = 1;
 
-LibraryFault Check(const ByteReader& file, std::string_view bytes) {
-    if (bytes.size() <= 4) {
+LibraryFault Check(const ByteReader& file) {
+    if (file.Size() <= 4) {
         return LibraryFault::Incomplete;
     }
-    const unsigned elfClass = static_cast<unsigned char>(bytes[4]);
+    const std::uint64_t elfClass = file.U8(4);
     if (elfClass == kClass32) {
         return LibraryFault::ThirtyTwoBit;
     }
@@ -39,7 +39,7 @@ LibraryFault Check(const ByteReader& file, std::string_view bytes) {
     if (file.Size() < kHeaderSize) {
         return LibraryFault::Incomplete;
     }
-    if (static_cast<unsigned char>(bytes[5]) != kLittleEndian || file.U16(18) != kX86_64) {
+    if (file.U8(5) != kLittleEndian || file.U16(18) != kX86_64) {
         return LibraryFault::OtherMachine;
     }
     if (file.U16(16) != kSharedObject) {
@@ -159,6 +159,9 @@ std::optional<std::uint64_t> FileOffset(const ByteReader& file, const Layout& la
 }
 
 std::vector<std::string> Imports(const ByteReader& file) {
+    if (!file.StartsWith(kDosMagic)) {
+        return {};
+    }
     Layout layout;
     if (ReadLayout(file, layout) != LibraryFault::None) {
         return {};
@@ -191,23 +194,31 @@ std::vector<std::string> Imports(const ByteReader& file) {
 
 }  // namespace pe
 
-}  // namespace
-
-LibraryFault CheckLibraryImage(std::string_view bytes, ImageFormat format) {
-    const ByteReader file(bytes);
-    const bool elf = bytes.starts_with(kElfMagic);
-    const bool pe = bytes.starts_with(kDosMagic);
+LibraryFault CheckLibraryImage(const ByteReader& file, ImageFormat format) {
+    const bool elf = file.StartsWith(kElfMagic);
+    const bool pe = file.StartsWith(kDosMagic);
     if (!elf && !pe) {
-        return LibraryFault::NotALibrary;
+        return file.Failed() ? LibraryFault::Unreadable : LibraryFault::NotALibrary;
     }
     if (elf != (format == ImageFormat::Elf)) {
         return LibraryFault::OtherSystem;
     }
-    return elf ? elf::Check(file, bytes) : pe::Check(file);
+    const LibraryFault fault = elf ? elf::Check(file) : pe::Check(file);
+    return file.Failed() ? LibraryFault::Unreadable : fault;
 }
 
-LibraryFault CheckLibraryFile(const FileContent& file, ImageFormat format) {
-    switch (file.status) {
+}  // namespace
+
+LibraryFault CheckLibraryImage(std::string_view bytes, ImageFormat format) {
+    return CheckLibraryImage(ByteReader(bytes), format);
+}
+
+LibraryFault CheckLibraryImage(const ByteSource& file, ImageFormat format) {
+    return CheckLibraryImage(ByteReader(file), format);
+}
+
+LibraryFault LibraryFaultOf(ReadStatus status) {
+    switch (status) {
         case ReadStatus::Missing:
             return LibraryFault::NotFound;
         case ReadStatus::Unreadable:
@@ -217,14 +228,15 @@ LibraryFault CheckLibraryFile(const FileContent& file, ImageFormat format) {
         case ReadStatus::Ok:
             break;
     }
-    return CheckLibraryImage(file.bytes, format);
+    return LibraryFault::None;
 }
 
 std::vector<std::string> PeImportedLibraries(std::string_view bytes) {
-    if (!bytes.starts_with(kDosMagic)) {
-        return {};
-    }
     return pe::Imports(ByteReader(bytes));
+}
+
+std::vector<std::string> PeImportedLibraries(const ByteSource& file) {
+    return pe::Imports(ByteReader(file));
 }
 
 }  // namespace trevalunda::platform

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "support/counting_bytes.h"
+
 namespace trevalunda::platform {
 namespace {
+
+using testing::CountingBytes;
 
 // Writes a little-endian number into a byte string, growing it as needed.
 void Put(std::string& bytes, std::size_t offset, std::uint64_t value, std::size_t width) {
@@ -215,6 +219,42 @@ TEST(LibraryImageTest, FilesThatAreNoLibraryOfThisSystem) {
         {"PE where ELF is needed", PeImage{}.Bytes(), ImageFormat::Elf, LibraryFault::OtherSystem},
         {"ELF where PE is needed", ElfImage{}.Bytes(), ImageFormat::Pe, LibraryFault::OtherSystem},
     });
+}
+
+// The check reads the headers and the tables it needs, never the whole file: a library of
+// 25 MB costs what one of a few KiB costs.
+TEST(LibraryImageTest, ReadsTheHeadersAlone) {
+    constexpr std::size_t kLarge = 25 * 1024 * 1024;
+    ElfImage elf;
+    elf.fileSize = kLarge;
+    PeImage pe;
+    pe.fileSize = kLarge;
+    const struct {
+        const char* name;
+        std::string bytes;
+        ImageFormat format;
+    } cases[] = {
+        {"ELF", elf.Bytes(), ImageFormat::Elf},
+        {"PE", pe.Bytes(), ImageFormat::Pe},
+    };
+    for (const auto& c : cases) {
+        const CountingBytes file(c.bytes);
+        EXPECT_EQ(CheckLibraryImage(file, c.format), LibraryFault::None) << c.name;
+        EXPECT_LE(file.reads, 2) << c.name;
+        EXPECT_LE(file.bytesRead, 8192U) << c.name;
+    }
+}
+
+TEST(LibraryImageTest, AFileThatCannotBeReadWhereTheCheckLooks) {
+    for (const int failingRead : {1, 2}) {
+        ElfImage elf;
+        // Empty entries make the table of program headers reach into a second block.
+        elf.segments.insert(elf.segments.end(), 80, {0, 0, 0});
+        elf.fileSize = 0x8000;
+        const CountingBytes file(elf.Bytes(), failingRead);
+        EXPECT_EQ(CheckLibraryImage(file, ImageFormat::Elf), LibraryFault::Unreadable)
+            << "read " << failingRead << " fails";
+    }
 }
 
 TEST(LibraryImageTest, PeImportsInTableOrder) {

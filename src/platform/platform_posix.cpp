@@ -19,7 +19,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/byte_reader.h"
 #include "platform/file_system.h"
+#include "platform/library_image.h"
 #include "platform/loader_cache.h"
 #include "platform/process.h"
 #include "platform/sized_read.h"
@@ -110,20 +112,28 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The whole file, read into a buffer of its size. Opening does not wait (a pipe in the file's
-// place would make it), and only a regular file is read.
-FileContent ReadNativeFile(const std::string& native) {
-    FileDescriptor file(native, O_RDONLY | O_NONBLOCK);
+// Opens a file for reading, when it is a regular file, and tells what else it is. Opening does
+// not wait (a pipe in the file's place would make it).
+ReadStatus OpenRegularFile(const std::string& native, const FileDescriptor& file,
+                           struct stat& info) {
     if (!file.IsOpen()) {
-        struct stat info {};
         if (::stat(native.c_str(), &info) != 0) {
-            return {ReadStatus::Missing, {}};
+            return ReadStatus::Missing;
         }
-        return {S_ISREG(info.st_mode) ? ReadStatus::Unreadable : ReadStatus::NotAFile, {}};
+        return S_ISREG(info.st_mode) ? ReadStatus::Unreadable : ReadStatus::NotAFile;
     }
-    struct stat info {};
     if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return {ReadStatus::NotAFile, {}};
+        return ReadStatus::NotAFile;
+    }
+    return ReadStatus::Ok;
+}
+
+// The whole file, read into a buffer of its size; only a regular file is read.
+FileContent ReadNativeFile(const std::string& native) {
+    const FileDescriptor file(native, O_RDONLY | O_NONBLOCK);
+    struct stat info {};
+    if (const ReadStatus status = OpenRegularFile(native, file, info); status != ReadStatus::Ok) {
+        return {status, {}};
     }
     std::optional<std::string> bytes = ReadSized(
         static_cast<std::uint64_t>(info.st_size), [&file](char* buffer, std::size_t length) {
@@ -136,6 +146,45 @@ FileContent ReadNativeFile(const std::string& native) {
         return {ReadStatus::Unreadable, {}};
     }
     return {ReadStatus::Ok, std::move(*bytes)};
+}
+
+// An open file, read at the offsets asked for.
+class DescriptorBytes final : public ByteSource {
+  public:
+    DescriptorBytes(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+
+    std::uint64_t Size() const override { return size_; }
+
+    bool ReadAt(std::uint64_t offset, char* into, std::size_t length) const override {
+        while (length > 0) {
+            const ssize_t count = ::pread(fd_, into, length, static_cast<off_t>(offset));
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count <= 0) {
+                return false;
+            }
+            into += count;
+            length -= static_cast<std::size_t>(count);
+            offset += static_cast<std::uint64_t>(count);
+        }
+        return true;
+    }
+
+  private:
+    int fd_;
+    std::uint64_t size_;
+};
+
+// The library file checked from its headers, which are read where the check needs them.
+LibraryFault CheckLibraryFile(const std::string& native) {
+    const FileDescriptor file(native, O_RDONLY | O_NONBLOCK);
+    struct stat info {};
+    if (const ReadStatus status = OpenRegularFile(native, file, info); status != ReadStatus::Ok) {
+        return LibraryFaultOf(status);
+    }
+    return CheckLibraryImage(DescriptorBytes(file.Get(), static_cast<std::uint64_t>(info.st_size)),
+                             ImageFormat::Elf);
 }
 
 // Whatever has the name (a file, a link) is removed first, and the new file is created where
@@ -354,8 +403,7 @@ LoadedLibrary LoadSharedLibrary(const std::string& path) {
     const bool bareName = FolderOf(path).empty();
     const std::string file = bareName ? FindLoaderFile(path) : NativePath(path);
     if (!file.empty()) {
-        if (const LibraryFault fault = CheckLibraryFile(ReadNativeFile(file), ImageFormat::Elf);
-            fault != LibraryFault::None) {
+        if (const LibraryFault fault = CheckLibraryFile(file); fault != LibraryFault::None) {
             return {nullptr, fault, {}};
         }
     }

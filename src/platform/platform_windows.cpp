@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/byte_reader.h"
 #include "platform/file_system.h"
 #include "platform/library_image.h"
 #include "platform/process.h"
@@ -67,22 +68,32 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
-// The whole file, read into a buffer of its size; only a file on a disk is read (a device
-// name such as "CON" would wait for input).
-FileContent ReadWholeFile(const std::string& path) {
+// What a path names, before it is opened for reading: Missing, NotAFile for a folder, else Ok.
+ReadStatus StatusBeforeOpening(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return {ReadStatus::Missing, {}};
+        return ReadStatus::Missing;
     }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return {ReadStatus::NotAFile, {}};
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? ReadStatus::NotAFile : ReadStatus::Ok;
+}
+
+// Whether a file opened for reading may be read: only a file on a disk is (a device name such
+// as "CON" would wait for input).
+ReadStatus StatusOfOpened(const Handle& file) {
+    if (!file.IsOpen()) {
+        return ReadStatus::Unreadable;
+    }
+    return ::GetFileType(file.Get()) == FILE_TYPE_DISK ? ReadStatus::Ok : ReadStatus::NotAFile;
+}
+
+// The whole file, read into a buffer of its size.
+FileContent ReadWholeFile(const std::string& path) {
+    if (const ReadStatus status = StatusBeforeOpening(path); status != ReadStatus::Ok) {
+        return {status, {}};
     }
     const Handle file(OpenForReading(path));
-    if (!file.IsOpen()) {
-        return {ReadStatus::Unreadable, {}};
-    }
-    if (::GetFileType(file.Get()) != FILE_TYPE_DISK) {
-        return {ReadStatus::NotAFile, {}};
+    if (const ReadStatus status = StatusOfOpened(file); status != ReadStatus::Ok) {
+        return {status, {}};
     }
     LARGE_INTEGER size{};
     if (::GetFileSizeEx(file.Get(), &size) == 0) {
@@ -100,6 +111,59 @@ FileContent ReadWholeFile(const std::string& path) {
         return {ReadStatus::Unreadable, {}};
     }
     return {ReadStatus::Ok, std::move(*bytes)};
+}
+
+// An open file, read at the offsets asked for.
+class HandleBytes final : public ByteSource {
+  public:
+    HandleBytes(HANDLE file, std::uint64_t size) : file_(file), size_(size) {}
+
+    std::uint64_t Size() const override { return size_; }
+
+    bool ReadAt(std::uint64_t offset, char* into, std::size_t length) const override {
+        while (length > 0) {
+            OVERLAPPED at{};
+            at.Offset = static_cast<DWORD>(offset);
+            at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+            DWORD count = 0;
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(length, 1U << 30));
+            if (::ReadFile(file_, into, chunk, &count, &at) == 0 || count == 0) {
+                return false;
+            }
+            into += count;
+            length -= count;
+            offset += count;
+        }
+        return true;
+    }
+
+  private:
+    HANDLE file_;
+    std::uint64_t size_;
+};
+
+// Opens a library file and hands it to `use` as bytes that are read where they are needed;
+// the fault when it cannot be read.
+template <typename Use>
+LibraryFault WithLibraryBytes(const std::string& path, Use use) {
+    if (const ReadStatus status = StatusBeforeOpening(path); status != ReadStatus::Ok) {
+        return LibraryFaultOf(status);
+    }
+    const Handle file(OpenForReading(path));
+    if (const ReadStatus status = StatusOfOpened(file); status != ReadStatus::Ok) {
+        return LibraryFaultOf(status);
+    }
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(file.Get(), &size) == 0) {
+        return LibraryFault::Unreadable;
+    }
+    return use(HandleBytes(file.Get(), static_cast<std::uint64_t>(size.QuadPart)));
+}
+
+// The library file checked from its headers, which are read where the check needs them.
+LibraryFault CheckLibraryFile(const std::string& path) {
+    return WithLibraryBytes(
+        path, [](const ByteSource& bytes) { return CheckLibraryImage(bytes, ImageFormat::Pe); });
 }
 
 // Removes whatever has the name (a file, a link: any reparse point), so that a file created
@@ -298,13 +362,14 @@ bool IsApiSetName(const std::string& name) {
 // system folder, following the imports of those found beside it a few levels deep; empty
 // when every one was found.
 std::string MissingImport(const std::string& library, int levels) {
-    const FileContent content = ReadWholeFile(library);
-    if (content.status != ReadStatus::Ok) {
-        return {};
-    }
+    std::vector<std::string> imports;
+    WithLibraryBytes(library, [&imports](const ByteSource& bytes) {
+        imports = PeImportedLibraries(bytes);
+        return LibraryFault::None;
+    });
     const std::string folder(FolderOf(library));
     const std::string systemFolder = SystemFolder();
-    for (const std::string& name : PeImportedLibraries(content.bytes)) {
+    for (const std::string& name : imports) {
         if (IsApiSetName(name)) {
             continue;
         }
@@ -417,8 +482,7 @@ LoadedLibrary LoadSharedLibrary(const std::string& path) {
     // left to the system's own search of the program's folder and the system folder.
     const std::string file = FolderOf(path).empty() ? FindLibraryFile(path) : FullPath(path);
     if (!file.empty()) {
-        if (const LibraryFault fault = CheckLibraryFile(ReadWholeFile(file), ImageFormat::Pe);
-            fault != LibraryFault::None) {
+        if (const LibraryFault fault = CheckLibraryFile(file); fault != LibraryFault::None) {
             return {nullptr, fault, {}};
         }
     }
