@@ -61,9 +61,13 @@ std::optional<char> ByteReader::ByteAt(std::uint64_t offset) const {
 
 const ByteReader::Block* ByteReader::BlockHolding(std::uint64_t offset) const {
     const std::uint64_t start = offset - offset % kBlockSize;
+    if (lastBlock_ < blocks_.size() && blocks_[lastBlock_].start == start) {
+        return &blocks_[lastBlock_];  // the usual case: the bytes after the ones read before
+    }
     const auto known = std::find_if(blocks_.begin(), blocks_.end(),
                                     [start](const Block& block) { return block.start == start; });
     if (known != blocks_.end()) {
+        lastBlock_ = static_cast<std::size_t>(known - blocks_.begin());
         return &*known;
     }
     if (failed_) {
@@ -75,6 +79,7 @@ const ByteReader::Block* ByteReader::BlockHolding(std::uint64_t offset) const {
         return nullptr;
     }
     blocks_.push_back(std::move(block));
+    lastBlock_ = blocks_.size() - 1;
     return &blocks_.back();
 }
 

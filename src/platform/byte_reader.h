@@ -64,6 +64,7 @@ class ByteReader {
     const ByteSource* source_ = nullptr;
     std::uint64_t size_ = 0;
     mutable std::vector<Block> blocks_;
+    mutable std::size_t lastBlock_ = 0;  // the block read from last
     mutable bool failed_ = false;
 };
 

@@ -16,6 +16,7 @@ enum class LibraryFault {
     Unreadable,
     NotALibrary,        // not a shared library at all (a text, a program, a folder)
     Incomplete,         // a library cut short: a part the loader maps lies beyond its end
+    Damaged,            // headers that send the loader outside the library's own memory
     ThirtyTwoBit,       // a library for 32-bit programs
     OtherMachine,       // a 64-bit library for another processor
     OtherSystem,        // a library of the other operating system (ELF on Windows, PE on Linux)

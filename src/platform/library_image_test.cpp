@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/counting_bytes.h"
@@ -23,19 +25,45 @@ void Put(std::string& bytes, std::size_t offset, std::uint64_t value, std::size_
     }
 }
 
+constexpr std::uint64_t kDynamic = 2;
+constexpr std::uint64_t kNotes = 4;
+constexpr std::uint64_t kStack = 0x6474E551;  // a segment that the loader never reads
+constexpr std::uint64_t kRelocatedPart = 0x6474E552;
+constexpr std::uint64_t kReadable = 4;
+constexpr std::uint64_t kWritable = 2;
+constexpr std::uint64_t kRunnable = 5;  // readable and executable
+
 struct Segment {
-    std::uint64_t type = 1;  // loadable
-    std::uint64_t offset = 0;
-    std::uint64_t size = 0;
+    Segment(std::uint64_t kind, std::uint64_t fileOffset, std::uint64_t fileSize,
+            std::uint64_t permissions = kRunnable, std::optional<std::uint64_t> where = {},
+            std::optional<std::uint64_t> sizeInMemory = {})
+        : type(kind),
+          offset(fileOffset),
+          size(fileSize),
+          flags(permissions),
+          address(where),
+          memorySize(sizeInMemory) {}
+
+    std::uint64_t type;  // 1: loadable
+    std::uint64_t offset;
+    std::uint64_t size;  // in the file
+    std::uint64_t flags;
+    // Where the loader puts it and its size there: its file offset and file size unless told.
+    std::optional<std::uint64_t> address;
+    std::optional<std::uint64_t> memorySize;
 };
 
-// An ELF image: its header, program headers and a file of the given size.
+// An ELF image: its header, program headers, the entries of its dynamic section (at the file
+// offset of its last dynamic segment, ended by an empty entry), further bytes at offsets, and
+// a file of the given size.
 struct ElfImage {
     unsigned elfClass = 2;
     unsigned byteOrder = 1;
     std::uint64_t type = 3;      // shared object
     std::uint64_t machine = 62;  // x86-64
-    std::vector<Segment> segments = {{1, 0, 0x200}, {1, 0x1000, 0x300}, {2, 0x1100, 0x10}};
+    std::vector<Segment> segments = {{1, 0, 0x200}, {1, 0x1000, 0x300}, {kDynamic, 0x1100, 0x80}};
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> dynamic;  // tag and value
+    std::vector<std::pair<std::size_t, std::string>> patches;
     std::size_t fileSize = 0x1300;
 
     std::string Bytes() const {
@@ -48,11 +76,25 @@ struct ElfImage {
         Put(bytes, 32, 64, 8);  // program headers right after the header
         Put(bytes, 54, 56, 2);
         Put(bytes, 56, segments.size(), 2);
+        std::size_t dynamicOffset = 0;
         for (std::size_t i = 0; i < segments.size(); ++i) {
+            const Segment& segment = segments[i];
             const std::size_t entry = 64 + 56 * i;
-            Put(bytes, entry, segments[i].type, 4);
-            Put(bytes, entry + 8, segments[i].offset, 8);
-            Put(bytes, entry + 32, segments[i].size, 8);
+            Put(bytes, entry, segment.type, 4);
+            Put(bytes, entry + 4, segment.flags, 4);
+            Put(bytes, entry + 8, segment.offset, 8);
+            Put(bytes, entry + 16, segment.address.value_or(segment.offset), 8);
+            Put(bytes, entry + 32, segment.size, 8);
+            Put(bytes, entry + 40, segment.memorySize.value_or(segment.size), 8);
+            dynamicOffset = segment.type == kDynamic ? segment.offset : dynamicOffset;
+        }
+        bytes.resize(fileSize, '\0');
+        for (std::size_t i = 0; i < dynamic.size(); ++i) {
+            Put(bytes, dynamicOffset + 16 * i, dynamic[i].first, 8);
+            Put(bytes, dynamicOffset + 16 * i + 8, dynamic[i].second, 8);
+        }
+        for (const auto& [offset, patch] : patches) {
+            bytes.replace(offset, patch.size(), patch);
         }
         bytes.resize(fileSize, '\0');
         return bytes;
@@ -159,9 +201,119 @@ TEST(LibraryImageTest, ElfSharedObjects) {
          }),
          ImageFormat::Elf, LibraryFault::Incomplete},
         {"unloaded segment beyond the end", image([](ElfImage& e) {
-             e.segments.push_back({2, 0x5000, 0x100});
+             e.segments.push_back({kStack, 0x5000, 0x100});
          }),
          ImageFormat::Elf, LibraryFault::None},
+    });
+}
+
+// Headers that would send the loader outside the library's memory, or have it run, write or
+// read memory that does not allow it: the loader would crash on such a library.
+TEST(LibraryImageTest, ElfHeadersThatSendTheLoaderElsewhere) {
+    const auto image = [](auto change) {
+        ElfImage elf;
+        elf.fileSize = 0x3000;
+        change(elf);
+        return elf.Bytes();
+    };
+    const auto withData = [](ElfImage& e, std::uint64_t relocatedSize) {
+        e.segments.push_back({1, 0x2000, 0x800, kReadable | kWritable, 0x2000, 0x1800});
+        e.segments.push_back({kRelocatedPart, 0x2000, 0, kReadable, 0x2000, relocatedSize});
+    };
+    const LibraryFault damaged = LibraryFault::Damaged;
+    const ImageFormat elf = ImageFormat::Elf;
+    ExpectFaults({
+        {"file bytes beyond the memory", image([](ElfImage& e) {
+             e.segments[1].flags = kReadable;
+             e.segments[1].memorySize = 0x200;
+         }),
+         elf, damaged},
+        {"loadable segments out of order",
+         image([](ElfImage& e) { std::swap(e.segments[0], e.segments[1]); }), elf, damaged},
+        {"loadable segments in one page", image([](ElfImage& e) {
+             e.segments[1].address = 0x300;
+             e.segments[2].address = 0x400;
+         }),
+         elf, damaged},
+        {"loadable segments over each other's file bytes", image([](ElfImage& e) {
+             e.segments[1].offset = 0x100;
+             e.segments[1].address = 0x1100;
+             e.segments[2].offset = 0x200;
+             e.segments[2].address = 0x1200;
+         }),
+         elf, damaged},
+        {"memory past the end of the address space",
+         image([](ElfImage& e) { e.segments[1].address = ~std::uint64_t{0} - 0x100; }), elf,
+         damaged},
+        {"code filled up with zeros", image([](ElfImage& e) { e.segments[1].memorySize = 0x400; }),
+         elf, damaged},
+        {"no code", image([](ElfImage& e) {
+             e.segments[0].flags = kReadable;
+             e.segments[1].flags = kReadable;
+         }),
+         elf, damaged},
+        {"dynamic section outside the loaded memory",
+         image([](ElfImage& e) { e.segments[2].address = 0x5100; }), elf, damaged},
+        {"dynamic section elsewhere in memory than in the file",
+         image([](ElfImage& e) { e.segments[2].address = 0x1110; }), elf, damaged},
+        {"dynamic section in memory that cannot be read",
+         image([](ElfImage& e) { e.segments[1].flags = 1; }), elf, damaged},
+        {"dynamic section without the entry that ends it", image([](ElfImage& e) {
+             e.dynamic = std::vector<std::pair<std::uint64_t, std::uint64_t>>(8, {1, 1});
+         }),
+         elf, damaged},
+        {"string table outside the loaded memory", image([](ElfImage& e) {
+             e.dynamic = {{5, 0x9000}};
+         }),
+         elf, damaged},
+        {"string table longer than its segment", image([](ElfImage& e) {
+             e.dynamic = {{5, 0x1200}, {10, 0x200}};
+         }),
+         elf, damaged},
+        {"initialization function in memory that cannot run", image([](ElfImage& e) {
+             e.segments[0].flags = kReadable;
+             e.dynamic = {{12, 0x100}};
+         }),
+         elf, damaged},
+        {"symbol table that does not begin with an empty symbol", image([](ElfImage& e) {
+             e.dynamic = {{6, 0x1200}};
+             e.patches = {{0x1208, "x"}};
+         }),
+         elf, damaged},
+        {"string table that does not begin with an empty text", image([](ElfImage& e) {
+             e.dynamic = {{5, 0x1200}, {10, 0x20}};
+             e.patches = {{0x1200, "x"}};
+         }),
+         elf, damaged},
+        {"notes outside the loaded memory", image([](ElfImage& e) {
+             e.segments.push_back({kNotes, 0x100, 0x20, kReadable, 0x8100});
+         }),
+         elf, damaged},
+        {"part made read-only beyond its segment's file bytes",
+         image([&withData](ElfImage& e) { withData(e, 0x2000); }), elf, damaged},
+        {"part made read-only over all memory to write", image([&withData](ElfImage& e) {
+             withData(e, 0x1000);
+             e.segments[3].memorySize = 0x800;
+         }),
+         elf, damaged},
+        {"part made read-only in memory that cannot be written", image([&withData](ElfImage& e) {
+             withData(e, 0x1000);
+             e.segments[3].flags = kReadable;
+         }),
+         elf, damaged},
+    });
+    ExpectFaults({
+        {"data filled up with zeros, part of it made read-only after relocation",
+         image([&withData](ElfImage& e) { withData(e, 0x1000); }), elf, LibraryFault::None},
+        {"dynamic entries inside the loaded memory", image([](ElfImage& e) {
+             e.dynamic = {{5, 0x1200}, {10, 0x20}, {6, 0x1280}, {12, 0x1000}, {14, 1}};
+         }),
+         elf, LibraryFault::None},
+        {"empty dynamic segment anywhere", image([](ElfImage& e) {
+             e.segments.push_back({kDynamic, 0x9000, 0, kReadable, 0x9000, 0x100});
+             e.segments[2].offset = 0x1100;  // the entries stay where they are written
+         }),
+         elf, LibraryFault::None},
     });
 }
 
