@@ -23,6 +23,7 @@
 #include "platform/file_system.h"
 #include "platform/library_image.h"
 #include "platform/loader_cache.h"
+#include "platform/native_append.h"
 #include "platform/process.h"
 #include "platform/sized_read.h"
 #include "platform/standard_input.h"
@@ -73,8 +74,10 @@ bool IsRegularFile(const std::string& native) {
 // Opens and closes a descriptor; -1 when opening failed.
 class FileDescriptor {
   public:
+    FileDescriptor(const char* native, int flags, mode_t mode = 0)
+        : fd_(::open(native, flags | O_CLOEXEC, mode)) {}
     FileDescriptor(const std::string& native, int flags, mode_t mode = 0)
-        : fd_(::open(native.c_str(), flags | O_CLOEXEC, mode)) {}
+        : FileDescriptor(native.c_str(), flags, mode) {}
     ~FileDescriptor() { Close(); }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -220,12 +223,7 @@ class PosixFileSystem final : public FileSystem {
     }
 
     bool Append(const std::string& path, std::string_view bytes) override {
-        // O_NOFOLLOW refuses a link, O_NONBLOCK a pipe without a reader; the rest is refused
-        // once open, before anything is written.
-        FileDescriptor file(NativePath(path),
-                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
-        const bool written = file.IsOpen() && file.IsPlainFile(true) && WriteAll(file.Get(), bytes);
-        return file.Close() && written;
+        return AppendToNativeFile(NativePath(path).c_str(), bytes);
     }
 
     bool Remove(const std::string& path) override {
@@ -327,6 +325,14 @@ LoadedLibrary LoaderFailure(const std::string& message, const std::string& loade
 
 std::unique_ptr<FileSystem> MakeNativeFileSystem() {
     return std::make_unique<PosixFileSystem>();
+}
+
+bool AppendToNativeFile(const char* native, std::string_view bytes) {
+    // O_NOFOLLOW refuses a link, O_NONBLOCK a pipe without a reader; the rest is refused once
+    // open, before anything is written.
+    FileDescriptor file(native, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
+    const bool written = file.IsOpen() && file.IsPlainFile(true) && WriteAll(file.Get(), bytes);
+    return file.Close() && written;
 }
 
 void PrepareProcess() {

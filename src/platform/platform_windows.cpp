@@ -16,6 +16,7 @@
 #include "platform/byte_reader.h"
 #include "platform/file_system.h"
 #include "platform/library_image.h"
+#include "platform/native_append.h"
 #include "platform/process.h"
 #include "platform/sized_read.h"
 #include "platform/standard_input.h"
@@ -222,14 +223,7 @@ class WindowsFileSystem final : public FileSystem {
     }
 
     bool Append(const std::string& path, std::string_view bytes) override {
-        // Opened as the link itself, not what it points at, and refused before anything is
-        // written unless it is a plain file.
-        Handle file(::CreateFileA(path.c_str(), FILE_APPEND_DATA,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-        const bool written =
-            file.IsOpen() && IsPlainFile(file.Get()) && WriteAll(file.Get(), bytes);
-        return file.Close() && written;
+        return AppendToNativeFile(path.c_str(), bytes);
     }
 
     bool Remove(const std::string& path) override { return ::DeleteFileA(path.c_str()) != 0; }
@@ -411,6 +405,16 @@ LoadedLibrary LoaderFailure(DWORD error, const std::string& file) {
 
 std::unique_ptr<FileSystem> MakeNativeFileSystem() {
     return std::make_unique<WindowsFileSystem>();
+}
+
+bool AppendToNativeFile(const char* native, std::string_view bytes) {
+    // Opened as the link itself, not what it points at, and refused before anything is written
+    // unless it is a plain file.
+    Handle file(::CreateFileA(native, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                              nullptr));
+    const bool written = file.IsOpen() && IsPlainFile(file.Get()) && WriteAll(file.Get(), bytes);
+    return file.Close() && written;
 }
 
 void PrepareProcess() {
