@@ -18,7 +18,8 @@ RunServices NativeRunServices(platform::FileSystem& files, platform::OutputSink&
             executablePath,
             std::move(rfcClients),
             platform::EndProcess,
-            platform::EnvironmentVariable};
+            platform::EnvironmentVariable,
+            true};
 }
 
 }  // namespace trevalunda

@@ -342,7 +342,8 @@ ToolExit RunDiagnose(const std::vector<std::string>& arguments, ToolServices& se
 
     sensor.rfcClients = WatchRfcClients(std::move(sensor.rfcClients), watch);
     // At the deadline the sensor answers in the run's place and ends the process: the report
-    // is finished first.
+    // is finished first, by the deadline's thread.
+    sensor.answerByAlarm = false;
     std::function<void(int)> endProcess = std::move(sensor.endProcess);
     sensor.endProcess = [&](int code) {
         FinishReport(report, watch, files, captured.Text(), code);
