@@ -101,21 +101,41 @@ struct ElfImage {
     }
 };
 
+constexpr std::uint64_t kCodeSection = 0x60000020;  // code, readable and runnable
+constexpr std::uint64_t kDataSection = 0x40000040;  // initialized data, readable
+
 struct Section {
-    std::uint64_t address = 0;
-    std::uint64_t rawOffset = 0;
-    std::uint64_t rawSize = 0;
+    Section(std::uint64_t where, std::uint64_t fileOffset, std::uint64_t fileSize,
+            std::uint64_t kind = kCodeSection)
+        : address(where), rawOffset(fileOffset), rawSize(fileSize), characteristics(kind) {}
+
+    std::uint64_t address;
+    std::uint64_t rawOffset;
+    std::uint64_t rawSize;  // in the file, and its size in memory
+    std::uint64_t characteristics;
 };
 
-// A PE image: DOS header, signature, file header, 64-bit optional header and sections.
+// A table of the data directory: its index, relative address and size.
+struct Table {
+    std::uint64_t index;
+    std::uint64_t address;
+    std::uint64_t size;
+};
+
+// A PE image: DOS header, signature, file header, 64-bit optional header and sections, further
+// bytes at offsets, and a file of the given size.
 struct PeImage {
     std::string signature{"PE\0\0", 4};
     std::uint64_t machine = 0x8664;
     std::uint64_t characteristics = 0x2022;  // a DLL
     std::uint64_t magic = 0x20B;
     std::uint64_t headerSize = 0x400;
-    std::vector<Section> sections = {{0x1000, 0x400, 0x200}, {0x2000, 0x600, 0x200}};
+    std::uint64_t imageSize = 0x4000;
+    std::uint64_t entryPoint = 0;
+    std::vector<Section> sections = {{0x1000, 0x400, 0x200}, {0x2000, 0x600, 0x200, kDataSection}};
     std::uint64_t importTable = 0;  // its relative address, 0 for none
+    std::vector<Table> tables;
+    std::vector<std::pair<std::size_t, std::string>> patches;
     std::size_t fileSize = 0x800;
 
     static constexpr std::size_t kOptionalHeader = 64 + 4 + 20;
@@ -130,17 +150,27 @@ struct PeImage {
         Put(bytes, 84, 240, 2);
         Put(bytes, 86, characteristics, 2);
         Put(bytes, kOptionalHeader, magic, 2);
+        Put(bytes, kOptionalHeader + 16, entryPoint, 4);
+        Put(bytes, kOptionalHeader + 56, imageSize, 4);
         Put(bytes, kOptionalHeader + 60, headerSize, 4);
         Put(bytes, kOptionalHeader + 108, 16, 4);
         Put(bytes, kOptionalHeader + 120, importTable, 4);
+        for (const Table& table : tables) {
+            Put(bytes, kOptionalHeader + 112 + 8 * table.index, table.address, 4);
+            Put(bytes, kOptionalHeader + 116 + 8 * table.index, table.size, 4);
+        }
         for (std::size_t i = 0; i < sections.size(); ++i) {
             const std::size_t entry = kOptionalHeader + 240 + 40 * i;
             Put(bytes, entry + 8, sections[i].rawSize, 4);
             Put(bytes, entry + 12, sections[i].address, 4);
             Put(bytes, entry + 16, sections[i].rawSize, 4);
             Put(bytes, entry + 20, sections[i].rawOffset, 4);
+            Put(bytes, entry + 36, sections[i].characteristics, 4);
         }
         bytes.resize(fileSize, '\0');
+        for (const auto& [offset, patch] : patches) {
+            bytes.replace(offset, patch.size(), patch);
+        }
         return bytes;
     }
 };
@@ -359,6 +389,68 @@ TEST(LibraryImageTest, PeLibraries) {
              p.sections.push_back({0x3000, 0, 0});
          }),
          ImageFormat::Pe, LibraryFault::None},
+    });
+}
+
+// Headers that would have the loader put sections elsewhere than the library's memory, or read
+// its tables or run its entry point outside the sections.
+TEST(LibraryImageTest, PeHeadersThatSendTheLoaderElsewhere) {
+    const auto image = [](auto change) {
+        PeImage pe;
+        change(pe);
+        return pe.Bytes();
+    };
+    // An import table in the second section (address 0x2000, file offset 0x600): one library
+    // and the empty entry that ends the table.
+    const auto withImports = [](PeImage& p, std::uint64_t name) {
+        p.importTable = 0x2000;
+        std::string entry(20, '\0');
+        Put(entry, 12, name, 4);
+        Put(entry, 16, 0x2100, 4);
+        p.patches = {{0x600, entry}, {0x680, std::string("KERNEL32.dll\0", 13)}};
+    };
+    const LibraryFault damaged = LibraryFault::Damaged;
+    const ImageFormat pe = ImageFormat::Pe;
+    ExpectFaults({
+        {"section table beyond the headers", image([](PeImage& p) { p.headerSize = 0x100; }), pe,
+         damaged},
+        {"sections out of order",
+         image([](PeImage& p) { std::swap(p.sections[0], p.sections[1]); }), pe, damaged},
+        {"sections over each other", image([](PeImage& p) { p.sections[1].address = 0x1100; }), pe,
+         damaged},
+        {"section over the headers", image([](PeImage& p) { p.sections[0].address = 0x200; }), pe,
+         damaged},
+        {"section beyond the library's memory", image([](PeImage& p) { p.imageSize = 0x2100; }), pe,
+         damaged},
+        {"base relocations outside the sections", image([](PeImage& p) {
+             p.tables = {{5, 0x5000, 0x10}};
+         }),
+         pe, damaged},
+        {"exports longer than their section", image([](PeImage& p) {
+             p.tables = {{0, 0x2100, 0x200}};
+         }),
+         pe, damaged},
+        {"entry point outside code", image([](PeImage& p) { p.entryPoint = 0x2010; }), pe, damaged},
+        {"import table without its empty entry", image([](PeImage& p) {
+             p.importTable = 0x21F0;
+             p.patches = {{0x7F0, std::string(16, '\1')}};
+         }),
+         pe, damaged},
+        {"imported library's name outside the sections",
+         image([&withImports](PeImage& p) { withImports(p, 0x9000); }), pe, damaged},
+    });
+    ExpectFaults({
+        {"import table with a library",
+         image([&withImports](PeImage& p) { withImports(p, 0x2080); }), pe, LibraryFault::None},
+        {"entry point in code, tables in their sections", image([](PeImage& p) {
+             p.entryPoint = 0x1010;
+             p.tables = {{0, 0x2100, 0x40}, {5, 0x2180, 0x20}, {9, 0, 0}};
+             std::string relocations;  // a block for the page at 0x1000 that changes nothing
+             Put(relocations, 0, 0x1000, 4);
+             Put(relocations, 4, 8, 4);
+             p.patches = {{0x780, relocations}};
+         }),
+         pe, LibraryFault::None},
     });
 }
 
