@@ -130,6 +130,7 @@ struct PeImage {
     std::uint64_t characteristics = 0x2022;  // a DLL
     std::uint64_t magic = 0x20B;
     std::uint64_t headerSize = 0x400;
+    std::uint64_t imageBase = 0x180000000;
     std::uint64_t imageSize = 0x4000;
     std::uint64_t entryPoint = 0;
     std::vector<Section> sections = {{0x1000, 0x400, 0x200}, {0x2000, 0x600, 0x200, kDataSection}};
@@ -151,6 +152,7 @@ struct PeImage {
         Put(bytes, 86, characteristics, 2);
         Put(bytes, kOptionalHeader, magic, 2);
         Put(bytes, kOptionalHeader + 16, entryPoint, 4);
+        Put(bytes, kOptionalHeader + 24, imageBase, 8);
         Put(bytes, kOptionalHeader + 56, imageSize, 4);
         Put(bytes, kOptionalHeader + 60, headerSize, 4);
         Put(bytes, kOptionalHeader + 108, 16, 4);
@@ -449,6 +451,130 @@ TEST(LibraryImageTest, PeHeadersThatSendTheLoaderElsewhere) {
              Put(relocations, 0, 0x1000, 4);
              Put(relocations, 4, 8, 4);
              p.patches = {{0x780, relocations}};
+         }),
+         pe, LibraryFault::None},
+    });
+}
+
+// Bytes at the start of the second section (address 0x2000, file offset 0x600) and further
+// ones at the given distance from it.
+std::vector<std::pair<std::size_t, std::string>> InSecondSection(
+    std::initializer_list<std::pair<std::size_t, std::vector<std::uint64_t>>> numbers) {
+    std::vector<std::pair<std::size_t, std::string>> patches;
+    for (const auto& [distance, values] : numbers) {
+        std::string bytes;
+        for (const std::uint64_t value : values) {
+            Put(bytes, bytes.size(), value, 8);
+        }
+        patches.emplace_back(0x600 + distance, bytes);
+    }
+    return patches;
+}
+
+// What else the loader relies on: where the library lies, what its sections are, and the
+// addresses in its tables.
+TEST(LibraryImageTest, PeTablesAndSectionsAsTheLoaderTakesThem) {
+    const auto image = [](auto change) {
+        PeImage pe;
+        change(pe);
+        return pe.Bytes();
+    };
+    constexpr std::uint64_t base = 0x180000000;
+    // Two functions of the exception table: 0x1000 to 0x1050 and 0x1050 to 0x1100.
+    const auto withFunctions = [](PeImage& p) {
+        p.tables = {{3, 0x2000, 24}};
+        std::string entries;
+        for (const std::uint64_t value : {0x1000U, 0x1050U, 0x2100U, 0x1050U, 0x1100U, 0x2100U}) {
+            Put(entries, entries.size(), value, 4);
+        }
+        p.patches = {{0x600, entries}};
+    };
+    // A block of base relocations for the page at 0x2000 that changes the address at 0x2010.
+    const auto withRelocation = [](PeImage& p, std::uint64_t address, std::uint64_t blockSize) {
+        p.tables = {{5, 0x2100, 12}};
+        p.patches = InSecondSection({{0x10, {address}}, {0x100, {0x2000 | blockSize << 32}}});
+        p.patches.emplace_back(0x708, std::string("\x10\xA0", 2));
+    };
+    const LibraryFault damaged = LibraryFault::Damaged;
+    const ImageFormat pe = ImageFormat::Pe;
+    ExpectFaults({
+        {"library placed at no multiple of 64 KiB",
+         image([](PeImage& p) { p.imageBase = 0x180001000; }), pe, damaged},
+        {"library placed beyond the programs' address space",
+         image([](PeImage& p) { p.imageBase = 0xFFFF800000000000; }), pe, damaged},
+        {"sections' file bytes out of order",
+         image([](PeImage& p) { std::swap(p.sections[0].rawOffset, p.sections[1].rawOffset); }), pe,
+         damaged},
+        {"section with what only object files have",
+         image([](PeImage& p) { p.sections[1].characteristics |= 0x800; }), pe, damaged},
+        {"zeros that cannot be written", image([](PeImage& p) {
+             p.sections.push_back({0x3000, 0, 0, 0x40000080});
+         }),
+         pe, damaged},
+        {"exception table in a section that goes once loaded", image([&withFunctions](PeImage& p) {
+             withFunctions(p);
+             p.sections[1].characteristics |= 0x02000000;
+         }),
+         pe, damaged},
+        {"exception table in a section that cannot be read", image([&withFunctions](PeImage& p) {
+             withFunctions(p);
+             p.sections[1].characteristics = 0x40;
+         }),
+         pe, damaged},
+        {"bound imports outside the headers", image([](PeImage& p) {
+             p.tables = {{11, 0x2000, 0x10}};
+         }),
+         pe, damaged},
+        {"entry point inside a function", image([&withFunctions](PeImage& p) {
+             withFunctions(p);
+             p.entryPoint = 0x1010;
+         }),
+         pe, damaged},
+        {"export names outside the sections", image([](PeImage& p) {
+             p.tables = {{0, 0x2100, 40}};
+             p.patches = InSecondSection({{0x118, {1, 0x9000}}});
+         }),
+         pe, damaged},
+        {"thread-local storage outside the library's memory", image([](PeImage& p) {
+             p.tables = {{9, 0x2100, 40}};
+             p.patches = InSecondSection({{0x100, {base + 0x2000, base + 0x2008, 0x7000, 0}}});
+         }),
+         pe, damaged},
+        {"thread-local storage without the place of its index", image([](PeImage& p) {
+             p.tables = {{9, 0x2100, 40}};
+             p.patches = InSecondSection({{0x100, {base + 0x2000, base + 0x2008, 0, 0}}});
+         }),
+         pe, damaged},
+        {"relocated address outside the library's memory",
+         image([&withRelocation](PeImage& p) { withRelocation(p, 0x9999, 10); }), pe, damaged},
+        {"block of relocations shorter than its header",
+         image([&withRelocation](PeImage& p) { withRelocation(p, base + 0x1000, 4); }), pe,
+         damaged},
+    });
+    ExpectFaults({
+        {"zeros that can be written", image([](PeImage& p) {
+             p.sections.push_back({0x3000, 0, 0, 0xC0000080});
+         }),
+         pe, LibraryFault::None},
+        {"base relocations in a section that goes once loaded",
+         image([&withRelocation](PeImage& p) {
+             withRelocation(p, base + 0x1000, 10);
+             p.sections[1].characteristics |= 0x02000000;
+         }),
+         pe, LibraryFault::None},
+        {"bound imports in the headers", image([](PeImage& p) {
+             p.tables = {{11, 0x300, 0x10}};
+         }),
+         pe, LibraryFault::None},
+        {"entry point at the start of a function", image([&withFunctions](PeImage& p) {
+             withFunctions(p);
+             p.entryPoint = 0x1050;
+         }),
+         pe, LibraryFault::None},
+        {"thread-local storage in the library's memory", image([](PeImage& p) {
+             p.tables = {{9, 0x2100, 40}};
+             p.patches =
+                 InSecondSection({{0x100, {base + 0x2000, base + 0x2008, base + 0x2020, 0}}});
          }),
          pe, LibraryFault::None},
     });
