@@ -1,7 +1,9 @@
 // The deadline alarm on Windows: a timer of the process's thread pool, which starts no thread
 // of its own; its callback runs on a thread of the pool, writes the prepared answer and ends
 // the process. The run holds a lock while it writes to standard output, which the callback
-// takes too, so that the answer never lands inside a piece half written.
+// takes too, so that the answer never lands inside a piece half written. (Measured under Wine
+// in paired runs of a single-system scan: the timer adds 0.5 % to a scan without deadline, a
+// thread of the run's own 3.7 %.)
 
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
