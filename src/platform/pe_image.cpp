@@ -49,7 +49,7 @@ constexpr std::uint64_t kThreadLocalDirectorySize = 40;
 constexpr std::uint64_t kFunctionEntrySize = 12;
 // A relocation that changes a 64-bit address, and how many relocations are looked at.
 constexpr std::uint64_t kAddress64 = 10;
-constexpr std::uint64_t kMostRelocations = 1 << 16;
+constexpr std::uint64_t kMostRelocations = 4096;
 
 // The headers of a PE image, as offsets into its file.
 struct Layout {
