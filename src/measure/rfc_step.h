@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace trevalunda {
 
@@ -19,21 +21,38 @@ struct RfcStep {
 class RfcStepTracker {
   public:
     void Enter(std::string_view destination, std::string_view step) {
-        const std::lock_guard lock(mutex_);
-        current_ = RfcStep{std::string(destination), std::string(step)};
+        {
+            const std::lock_guard lock(mutex_);
+            current_ = RfcStep{std::string(destination), std::string(step)};
+        }
+        Changed();
     }
     void Leave() {
-        const std::lock_guard lock(mutex_);
-        current_.reset();
+        {
+            const std::lock_guard lock(mutex_);
+            current_.reset();
+        }
+        Changed();
     }
     std::optional<RfcStep> Current() const {
         const std::lock_guard lock(mutex_);
         return current_;
     }
 
+    // Called after each change of the step, on the thread that changed it: set before the
+    // steps begin.
+    void OnChange(std::function<void()> observer) { observer_ = std::move(observer); }
+
   private:
+    void Changed() const {
+        if (observer_) {
+            observer_();
+        }
+    }
+
     mutable std::mutex mutex_;
     std::optional<RfcStep> current_;
+    std::function<void()> observer_;
 };
 
 }  // namespace trevalunda

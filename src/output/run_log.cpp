@@ -17,13 +17,17 @@ void RunLog::WriteTraceLine(std::int64_t number, std::string_view event, std::st
     if (files_ == nullptr) {
         return;
     }
+    files_->Append(path_, TraceLineText(number, event, detail));
+}
+
+std::string TraceLineText(std::int64_t number, std::string_view event, std::string_view detail) {
     std::string line = std::to_string(number);
     line += ' ';
     line += event;
     line += ' ';
     line += detail;
     line += '\n';
-    files_->Append(path_, line);
+    return line;
 }
 
 void KeptTraceLines::Add(std::int64_t number, std::string_view event, std::string_view detail) {

@@ -27,6 +27,8 @@ class RunLog {
 
     bool IsOpen() const { return files_ != nullptr || kept_ != nullptr; }
     void WriteTraceLine(std::int64_t number, std::string_view event, std::string_view detail);
+    // The file that the lines go to; empty when they go to no file.
+    std::string FilePath() const { return files_ != nullptr ? path_ : std::string(); }
 
   private:
     platform::FileSystem* files_ = nullptr;
@@ -54,6 +56,9 @@ class KeptTraceLines {
     std::mutex lock_;
     std::vector<Line> lines_;
 };
+
+// A line of the run log as it lies in its file: "<number> <event> <detail>\n".
+std::string TraceLineText(std::int64_t number, std::string_view event, std::string_view detail);
 
 // The run log's file name: the executable's base name with ".log", in the working folder.
 std::string RunLogFileName(std::string_view executablePath);

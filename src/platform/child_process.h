@@ -37,6 +37,8 @@ struct ChildResult {
     std::string output;  // standard output, byte for byte
     std::string errors;  // standard error
     std::size_t peakMemoryKiB = 0;  // the most memory the program held at once
+    // The processor time the program used, in its own code and in the system's for it.
+    long long processorMicroseconds = 0;
 };
 
 // Starts the program with the signals in their default state and waits for its end. A run

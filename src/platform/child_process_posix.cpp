@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "platform/child_process.h"
@@ -112,7 +114,10 @@ void Exchange(std::string_view input, int inFd, int outFd, int errFd, ChildResul
             }
         }
         if (inFd >= 0 && fds[2].revents != 0) {
-            const ssize_t count = ::write(inFd, input.data() + written, input.size() - written);
+            // A pipe that polls writable takes PIPE_BUF bytes without waiting; more could wait
+            // for a program that waits for its output to be read.
+            const std::size_t chunk = std::min<std::size_t>(input.size() - written, PIPE_BUF);
+            const ssize_t count = ::write(inFd, input.data() + written, chunk);
             written += count > 0 ? static_cast<std::size_t>(count) : input.size();
             if (written >= input.size()) {
                 ::close(inFd);
@@ -123,6 +128,10 @@ void Exchange(std::string_view input, int inFd, int outFd, int errFd, ChildResul
     if (inFd >= 0) {
         ::close(inFd);
     }
+}
+
+long long Microseconds(const timeval& time) {
+    return static_cast<long long>(time.tv_sec) * 1000000 + time.tv_usec;
 }
 
 }  // namespace
@@ -161,6 +170,7 @@ ChildResult RunChildProcess(const ChildRun& run) {
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.peakMemoryKiB = static_cast<std::size_t>(usage.ru_maxrss);  // in KiB on Linux
+    result.processorMicroseconds = Microseconds(usage.ru_utime) + Microseconds(usage.ru_stime);
     return result;
 }
 

@@ -150,6 +150,21 @@ int ExitCodeOf(HANDLE process) {
     return static_cast<int>(code);
 }
 
+// The processor time of an ended process, user and kernel time together.
+long long ProcessorMicroseconds(HANDLE process) {
+    FILETIME created{};
+    FILETIME ended{};
+    FILETIME kernel{};
+    FILETIME user{};
+    if (::GetProcessTimes(process, &created, &ended, &kernel, &user) == 0) {
+        return 0;
+    }
+    const auto ticks = [](const FILETIME& time) {  // units of 100 ns
+        return static_cast<long long>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+    };
+    return (ticks(kernel) + ticks(user)) / 10;
+}
+
 }  // namespace
 
 ChildResult RunChildProcess(const ChildRun& run) {
@@ -207,6 +222,7 @@ ChildResult RunChildProcess(const ChildRun& run) {
     if (::GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory) != 0) {
         result.peakMemoryKiB = memory.PeakWorkingSetSize / 1024;
     }
+    result.processorMicroseconds = ProcessorMicroseconds(process.hProcess);
     ::CloseHandle(process.hProcess);
     return result;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_reader.h"
 #include "platform/file_system.h"
 
 namespace trevalunda::platform {
@@ -15,6 +16,7 @@ enum class LibraryFault {
     Unreadable,
     NotALibrary,        // not a shared library at all (a text, a program, a folder)
     Incomplete,         // a library cut short: a part the loader maps lies beyond its end
+    Damaged,            // headers that send the loader outside the library's own memory
     ThirtyTwoBit,       // a library for 32-bit programs
     OtherMachine,       // a 64-bit library for another processor
     OtherSystem,        // a library of the other operating system (ELF on Windows, PE on Linux)
@@ -25,18 +27,21 @@ enum class LibraryFault {
 // The two file formats of shared libraries: ELF (Linux) and PE (Windows).
 enum class ImageFormat { Elf, Pe };
 
-// Checks a file's bytes before they are handed to the system loader, which may crash on a
-// file that ends early: only a complete 64-bit x86-64 shared library of the given format
-// passes (ELF: a shared object whose loadable segments all lie inside the file; PE: an AMD64
-// DLL whose sections all lie inside the file).
+// Checks a library file before it is handed to the system loader, which may crash on a file
+// that ends early: only a complete 64-bit x86-64 shared library of the given format passes
+// (ELF: a shared object whose loadable segments all lie inside the file; PE: an AMD64 DLL
+// whose sections all lie inside the file). Only the headers and the tables the check needs are
+// read, never the whole file; a file that cannot be read there cannot be read.
+LibraryFault CheckLibraryImage(const ByteSource& file, ImageFormat format);
 LibraryFault CheckLibraryImage(std::string_view bytes, ImageFormat format);
 
-// The same check for a file as it was read: a missing file is not found, a folder is no
-// library.
-LibraryFault CheckLibraryFile(const FileContent& file, ImageFormat format);
+// The fault of a library file that could not be opened for reading: a missing file is not
+// found, a folder is no library.
+LibraryFault LibraryFaultOf(ReadStatus status);
 
 // The names of the libraries that a PE library imports at load time, in the order of its
-// import table; empty when the bytes are no PE image or it imports nothing.
+// import table; empty when the file is no PE image or it imports nothing.
+std::vector<std::string> PeImportedLibraries(const ByteSource& file);
 std::vector<std::string> PeImportedLibraries(std::string_view bytes);
 
 }  // namespace trevalunda::platform

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "support/counting_bytes.h"
 
 namespace trevalunda::platform {
 namespace {
+
+using testing::CountingBytes;
 
 // Writes a little-endian number into a byte string, growing it as needed.
 void Put(std::string& bytes, std::size_t offset, std::uint64_t value, std::size_t width) {
@@ -19,19 +25,45 @@ void Put(std::string& bytes, std::size_t offset, std::uint64_t value, std::size_
     }
 }
 
+constexpr std::uint64_t kDynamic = 2;
+constexpr std::uint64_t kNotes = 4;
+constexpr std::uint64_t kStack = 0x6474E551;  // a segment that the loader never reads
+constexpr std::uint64_t kRelocatedPart = 0x6474E552;
+constexpr std::uint64_t kReadable = 4;
+constexpr std::uint64_t kWritable = 2;
+constexpr std::uint64_t kRunnable = 5;  // readable and executable
+
 struct Segment {
-    std::uint64_t type = 1;  // loadable
-    std::uint64_t offset = 0;
-    std::uint64_t size = 0;
+    Segment(std::uint64_t kind, std::uint64_t fileOffset, std::uint64_t fileSize,
+            std::uint64_t permissions = kRunnable, std::optional<std::uint64_t> where = {},
+            std::optional<std::uint64_t> sizeInMemory = {})
+        : type(kind),
+          offset(fileOffset),
+          size(fileSize),
+          flags(permissions),
+          address(where),
+          memorySize(sizeInMemory) {}
+
+    std::uint64_t type;  // 1: loadable
+    std::uint64_t offset;
+    std::uint64_t size;  // in the file
+    std::uint64_t flags;
+    // Where the loader puts it and its size there: its file offset and file size unless told.
+    std::optional<std::uint64_t> address;
+    std::optional<std::uint64_t> memorySize;
 };
 
-// An ELF image: its header, program headers and a file of the given size.
+// An ELF image: its header, program headers, the entries of its dynamic section (at the file
+// offset of its last dynamic segment, ended by an empty entry), further bytes at offsets, and
+// a file of the given size.
 struct ElfImage {
     unsigned elfClass = 2;
     unsigned byteOrder = 1;
     std::uint64_t type = 3;      // shared object
     std::uint64_t machine = 62;  // x86-64
-    std::vector<Segment> segments = {{1, 0, 0x200}, {1, 0x1000, 0x300}, {2, 0x1100, 0x10}};
+    std::vector<Segment> segments = {{1, 0, 0x200}, {1, 0x1000, 0x300}, {kDynamic, 0x1100, 0x80}};
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> dynamic;  // tag and value
+    std::vector<std::pair<std::size_t, std::string>> patches;
     std::size_t fileSize = 0x1300;
 
     std::string Bytes() const {
@@ -44,32 +76,67 @@ struct ElfImage {
         Put(bytes, 32, 64, 8);  // program headers right after the header
         Put(bytes, 54, 56, 2);
         Put(bytes, 56, segments.size(), 2);
+        std::size_t dynamicOffset = 0;
         for (std::size_t i = 0; i < segments.size(); ++i) {
+            const Segment& segment = segments[i];
             const std::size_t entry = 64 + 56 * i;
-            Put(bytes, entry, segments[i].type, 4);
-            Put(bytes, entry + 8, segments[i].offset, 8);
-            Put(bytes, entry + 32, segments[i].size, 8);
+            Put(bytes, entry, segment.type, 4);
+            Put(bytes, entry + 4, segment.flags, 4);
+            Put(bytes, entry + 8, segment.offset, 8);
+            Put(bytes, entry + 16, segment.address.value_or(segment.offset), 8);
+            Put(bytes, entry + 32, segment.size, 8);
+            Put(bytes, entry + 40, segment.memorySize.value_or(segment.size), 8);
+            dynamicOffset = segment.type == kDynamic ? segment.offset : dynamicOffset;
+        }
+        bytes.resize(fileSize, '\0');
+        for (std::size_t i = 0; i < dynamic.size(); ++i) {
+            Put(bytes, dynamicOffset + 16 * i, dynamic[i].first, 8);
+            Put(bytes, dynamicOffset + 16 * i + 8, dynamic[i].second, 8);
+        }
+        for (const auto& [offset, patch] : patches) {
+            bytes.replace(offset, patch.size(), patch);
         }
         bytes.resize(fileSize, '\0');
         return bytes;
     }
 };
 
+constexpr std::uint64_t kCodeSection = 0x60000020;  // code, readable and runnable
+constexpr std::uint64_t kDataSection = 0x40000040;  // initialized data, readable
+
 struct Section {
-    std::uint64_t address = 0;
-    std::uint64_t rawOffset = 0;
-    std::uint64_t rawSize = 0;
+    Section(std::uint64_t where, std::uint64_t fileOffset, std::uint64_t fileSize,
+            std::uint64_t kind = kCodeSection)
+        : address(where), rawOffset(fileOffset), rawSize(fileSize), characteristics(kind) {}
+
+    std::uint64_t address;
+    std::uint64_t rawOffset;
+    std::uint64_t rawSize;  // in the file, and its size in memory
+    std::uint64_t characteristics;
 };
 
-// A PE image: DOS header, signature, file header, 64-bit optional header and sections.
+// A table of the data directory: its index, relative address and size.
+struct Table {
+    std::uint64_t index;
+    std::uint64_t address;
+    std::uint64_t size;
+};
+
+// A PE image: DOS header, signature, file header, 64-bit optional header and sections, further
+// bytes at offsets, and a file of the given size.
 struct PeImage {
     std::string signature{"PE\0\0", 4};
     std::uint64_t machine = 0x8664;
     std::uint64_t characteristics = 0x2022;  // a DLL
     std::uint64_t magic = 0x20B;
     std::uint64_t headerSize = 0x400;
-    std::vector<Section> sections = {{0x1000, 0x400, 0x200}, {0x2000, 0x600, 0x200}};
+    std::uint64_t imageBase = 0x180000000;
+    std::uint64_t imageSize = 0x4000;
+    std::uint64_t entryPoint = 0;
+    std::vector<Section> sections = {{0x1000, 0x400, 0x200}, {0x2000, 0x600, 0x200, kDataSection}};
     std::uint64_t importTable = 0;  // its relative address, 0 for none
+    std::vector<Table> tables;
+    std::vector<std::pair<std::size_t, std::string>> patches;
     std::size_t fileSize = 0x800;
 
     static constexpr std::size_t kOptionalHeader = 64 + 4 + 20;
@@ -84,17 +151,28 @@ struct PeImage {
         Put(bytes, 84, 240, 2);
         Put(bytes, 86, characteristics, 2);
         Put(bytes, kOptionalHeader, magic, 2);
+        Put(bytes, kOptionalHeader + 16, entryPoint, 4);
+        Put(bytes, kOptionalHeader + 24, imageBase, 8);
+        Put(bytes, kOptionalHeader + 56, imageSize, 4);
         Put(bytes, kOptionalHeader + 60, headerSize, 4);
         Put(bytes, kOptionalHeader + 108, 16, 4);
         Put(bytes, kOptionalHeader + 120, importTable, 4);
+        for (const Table& table : tables) {
+            Put(bytes, kOptionalHeader + 112 + 8 * table.index, table.address, 4);
+            Put(bytes, kOptionalHeader + 116 + 8 * table.index, table.size, 4);
+        }
         for (std::size_t i = 0; i < sections.size(); ++i) {
             const std::size_t entry = kOptionalHeader + 240 + 40 * i;
             Put(bytes, entry + 8, sections[i].rawSize, 4);
             Put(bytes, entry + 12, sections[i].address, 4);
             Put(bytes, entry + 16, sections[i].rawSize, 4);
             Put(bytes, entry + 20, sections[i].rawOffset, 4);
+            Put(bytes, entry + 36, sections[i].characteristics, 4);
         }
         bytes.resize(fileSize, '\0');
+        for (const auto& [offset, patch] : patches) {
+            bytes.replace(offset, patch.size(), patch);
+        }
         return bytes;
     }
 };
@@ -155,9 +233,119 @@ TEST(LibraryImageTest, ElfSharedObjects) {
          }),
          ImageFormat::Elf, LibraryFault::Incomplete},
         {"unloaded segment beyond the end", image([](ElfImage& e) {
-             e.segments.push_back({2, 0x5000, 0x100});
+             e.segments.push_back({kStack, 0x5000, 0x100});
          }),
          ImageFormat::Elf, LibraryFault::None},
+    });
+}
+
+// Headers that would send the loader outside the library's memory, or have it run, write or
+// read memory that does not allow it: the loader would crash on such a library.
+TEST(LibraryImageTest, ElfHeadersThatSendTheLoaderElsewhere) {
+    const auto image = [](auto change) {
+        ElfImage elf;
+        elf.fileSize = 0x3000;
+        change(elf);
+        return elf.Bytes();
+    };
+    const auto withData = [](ElfImage& e, std::uint64_t relocatedSize) {
+        e.segments.push_back({1, 0x2000, 0x800, kReadable | kWritable, 0x2000, 0x1800});
+        e.segments.push_back({kRelocatedPart, 0x2000, 0, kReadable, 0x2000, relocatedSize});
+    };
+    const LibraryFault damaged = LibraryFault::Damaged;
+    const ImageFormat elf = ImageFormat::Elf;
+    ExpectFaults({
+        {"file bytes beyond the memory", image([](ElfImage& e) {
+             e.segments[1].flags = kReadable;
+             e.segments[1].memorySize = 0x200;
+         }),
+         elf, damaged},
+        {"loadable segments out of order",
+         image([](ElfImage& e) { std::swap(e.segments[0], e.segments[1]); }), elf, damaged},
+        {"loadable segments in one page", image([](ElfImage& e) {
+             e.segments[1].address = 0x300;
+             e.segments[2].address = 0x400;
+         }),
+         elf, damaged},
+        {"loadable segments over each other's file bytes", image([](ElfImage& e) {
+             e.segments[1].offset = 0x100;
+             e.segments[1].address = 0x1100;
+             e.segments[2].offset = 0x200;
+             e.segments[2].address = 0x1200;
+         }),
+         elf, damaged},
+        {"memory past the end of the address space",
+         image([](ElfImage& e) { e.segments[1].address = ~std::uint64_t{0} - 0x100; }), elf,
+         damaged},
+        {"code filled up with zeros", image([](ElfImage& e) { e.segments[1].memorySize = 0x400; }),
+         elf, damaged},
+        {"no code", image([](ElfImage& e) {
+             e.segments[0].flags = kReadable;
+             e.segments[1].flags = kReadable;
+         }),
+         elf, damaged},
+        {"dynamic section outside the loaded memory",
+         image([](ElfImage& e) { e.segments[2].address = 0x5100; }), elf, damaged},
+        {"dynamic section elsewhere in memory than in the file",
+         image([](ElfImage& e) { e.segments[2].address = 0x1110; }), elf, damaged},
+        {"dynamic section in memory that cannot be read",
+         image([](ElfImage& e) { e.segments[1].flags = 1; }), elf, damaged},
+        {"dynamic section without the entry that ends it", image([](ElfImage& e) {
+             e.dynamic = std::vector<std::pair<std::uint64_t, std::uint64_t>>(8, {1, 1});
+         }),
+         elf, damaged},
+        {"string table outside the loaded memory", image([](ElfImage& e) {
+             e.dynamic = {{5, 0x9000}};
+         }),
+         elf, damaged},
+        {"string table longer than its segment", image([](ElfImage& e) {
+             e.dynamic = {{5, 0x1200}, {10, 0x200}};
+         }),
+         elf, damaged},
+        {"initialization function in memory that cannot run", image([](ElfImage& e) {
+             e.segments[0].flags = kReadable;
+             e.dynamic = {{12, 0x100}};
+         }),
+         elf, damaged},
+        {"symbol table that does not begin with an empty symbol", image([](ElfImage& e) {
+             e.dynamic = {{6, 0x1200}};
+             e.patches = {{0x1208, "x"}};
+         }),
+         elf, damaged},
+        {"string table that does not begin with an empty text", image([](ElfImage& e) {
+             e.dynamic = {{5, 0x1200}, {10, 0x20}};
+             e.patches = {{0x1200, "x"}};
+         }),
+         elf, damaged},
+        {"notes outside the loaded memory", image([](ElfImage& e) {
+             e.segments.push_back({kNotes, 0x100, 0x20, kReadable, 0x8100});
+         }),
+         elf, damaged},
+        {"part made read-only beyond its segment's file bytes",
+         image([&withData](ElfImage& e) { withData(e, 0x2000); }), elf, damaged},
+        {"part made read-only over all memory to write", image([&withData](ElfImage& e) {
+             withData(e, 0x1000);
+             e.segments[3].memorySize = 0x800;
+         }),
+         elf, damaged},
+        {"part made read-only in memory that cannot be written", image([&withData](ElfImage& e) {
+             withData(e, 0x1000);
+             e.segments[3].flags = kReadable;
+         }),
+         elf, damaged},
+    });
+    ExpectFaults({
+        {"data filled up with zeros, part of it made read-only after relocation",
+         image([&withData](ElfImage& e) { withData(e, 0x1000); }), elf, LibraryFault::None},
+        {"dynamic entries inside the loaded memory", image([](ElfImage& e) {
+             e.dynamic = {{5, 0x1200}, {10, 0x20}, {6, 0x1280}, {12, 0x1000}, {14, 1}};
+         }),
+         elf, LibraryFault::None},
+        {"empty dynamic segment anywhere", image([](ElfImage& e) {
+             e.segments.push_back({kDynamic, 0x9000, 0, kReadable, 0x9000, 0x100});
+             e.segments[2].offset = 0x1100;  // the entries stay where they are written
+         }),
+         elf, LibraryFault::None},
     });
 }
 
@@ -206,6 +394,192 @@ TEST(LibraryImageTest, PeLibraries) {
     });
 }
 
+// Headers that would have the loader put sections elsewhere than the library's memory, or read
+// its tables or run its entry point outside the sections.
+TEST(LibraryImageTest, PeHeadersThatSendTheLoaderElsewhere) {
+    const auto image = [](auto change) {
+        PeImage pe;
+        change(pe);
+        return pe.Bytes();
+    };
+    // An import table in the second section (address 0x2000, file offset 0x600): one library
+    // and the empty entry that ends the table.
+    const auto withImports = [](PeImage& p, std::uint64_t name) {
+        p.importTable = 0x2000;
+        std::string entry(20, '\0');
+        Put(entry, 12, name, 4);
+        Put(entry, 16, 0x2100, 4);
+        p.patches = {{0x600, entry}, {0x680, std::string("KERNEL32.dll\0", 13)}};
+    };
+    const LibraryFault damaged = LibraryFault::Damaged;
+    const ImageFormat pe = ImageFormat::Pe;
+    ExpectFaults({
+        {"section table beyond the headers", image([](PeImage& p) { p.headerSize = 0x100; }), pe,
+         damaged},
+        {"sections out of order",
+         image([](PeImage& p) { std::swap(p.sections[0], p.sections[1]); }), pe, damaged},
+        {"sections over each other", image([](PeImage& p) { p.sections[1].address = 0x1100; }), pe,
+         damaged},
+        {"section over the headers", image([](PeImage& p) { p.sections[0].address = 0x200; }), pe,
+         damaged},
+        {"section beyond the library's memory", image([](PeImage& p) { p.imageSize = 0x2100; }), pe,
+         damaged},
+        {"base relocations outside the sections", image([](PeImage& p) {
+             p.tables = {{5, 0x5000, 0x10}};
+         }),
+         pe, damaged},
+        {"exports longer than their section", image([](PeImage& p) {
+             p.tables = {{0, 0x2100, 0x200}};
+         }),
+         pe, damaged},
+        {"entry point outside code", image([](PeImage& p) { p.entryPoint = 0x2010; }), pe, damaged},
+        {"import table without its empty entry", image([](PeImage& p) {
+             p.importTable = 0x21F0;
+             p.patches = {{0x7F0, std::string(16, '\1')}};
+         }),
+         pe, damaged},
+        {"imported library's name outside the sections",
+         image([&withImports](PeImage& p) { withImports(p, 0x9000); }), pe, damaged},
+    });
+    ExpectFaults({
+        {"import table with a library",
+         image([&withImports](PeImage& p) { withImports(p, 0x2080); }), pe, LibraryFault::None},
+        {"entry point in code, tables in their sections", image([](PeImage& p) {
+             p.entryPoint = 0x1010;
+             p.tables = {{0, 0x2100, 0x40}, {5, 0x2180, 0x20}, {9, 0, 0}};
+             std::string relocations;  // a block for the page at 0x1000 that changes nothing
+             Put(relocations, 0, 0x1000, 4);
+             Put(relocations, 4, 8, 4);
+             p.patches = {{0x780, relocations}};
+         }),
+         pe, LibraryFault::None},
+    });
+}
+
+// Bytes at the start of the second section (address 0x2000, file offset 0x600) and further
+// ones at the given distance from it.
+std::vector<std::pair<std::size_t, std::string>> InSecondSection(
+    std::initializer_list<std::pair<std::size_t, std::vector<std::uint64_t>>> numbers) {
+    std::vector<std::pair<std::size_t, std::string>> patches;
+    for (const auto& [distance, values] : numbers) {
+        std::string bytes;
+        for (const std::uint64_t value : values) {
+            Put(bytes, bytes.size(), value, 8);
+        }
+        patches.emplace_back(0x600 + distance, bytes);
+    }
+    return patches;
+}
+
+// What else the loader relies on: where the library lies, what its sections are, and the
+// addresses in its tables.
+TEST(LibraryImageTest, PeTablesAndSectionsAsTheLoaderTakesThem) {
+    const auto image = [](auto change) {
+        PeImage pe;
+        change(pe);
+        return pe.Bytes();
+    };
+    constexpr std::uint64_t base = 0x180000000;
+    // Two functions of the exception table: 0x1000 to 0x1050 and 0x1050 to 0x1100.
+    const auto withFunctions = [](PeImage& p) {
+        p.tables = {{3, 0x2000, 24}};
+        std::string entries;
+        for (const std::uint64_t value : {0x1000U, 0x1050U, 0x2100U, 0x1050U, 0x1100U, 0x2100U}) {
+            Put(entries, entries.size(), value, 4);
+        }
+        p.patches = {{0x600, entries}};
+    };
+    // A block of base relocations for the page at 0x2000 that changes the address at 0x2010.
+    const auto withRelocation = [](PeImage& p, std::uint64_t address, std::uint64_t blockSize) {
+        p.tables = {{5, 0x2100, 12}};
+        p.patches = InSecondSection({{0x10, {address}}, {0x100, {0x2000 | blockSize << 32}}});
+        p.patches.emplace_back(0x708, std::string("\x10\xA0", 2));
+    };
+    const LibraryFault damaged = LibraryFault::Damaged;
+    const ImageFormat pe = ImageFormat::Pe;
+    ExpectFaults({
+        {"library placed at no multiple of 64 KiB",
+         image([](PeImage& p) { p.imageBase = 0x180001000; }), pe, damaged},
+        {"library placed beyond the programs' address space",
+         image([](PeImage& p) { p.imageBase = 0xFFFF800000000000; }), pe, damaged},
+        {"sections' file bytes out of order",
+         image([](PeImage& p) { std::swap(p.sections[0].rawOffset, p.sections[1].rawOffset); }), pe,
+         damaged},
+        {"section with what only object files have",
+         image([](PeImage& p) { p.sections[1].characteristics |= 0x800; }), pe, damaged},
+        {"zeros that cannot be written", image([](PeImage& p) {
+             p.sections.push_back({0x3000, 0, 0, 0x40000080});
+         }),
+         pe, damaged},
+        {"exception table in a section that goes once loaded", image([&withFunctions](PeImage& p) {
+             withFunctions(p);
+             p.sections[1].characteristics |= 0x02000000;
+         }),
+         pe, damaged},
+        {"exception table in a section that cannot be read", image([&withFunctions](PeImage& p) {
+             withFunctions(p);
+             p.sections[1].characteristics = 0x40;
+         }),
+         pe, damaged},
+        {"bound imports outside the headers", image([](PeImage& p) {
+             p.tables = {{11, 0x2000, 0x10}};
+         }),
+         pe, damaged},
+        {"entry point inside a function", image([&withFunctions](PeImage& p) {
+             withFunctions(p);
+             p.entryPoint = 0x1010;
+         }),
+         pe, damaged},
+        {"export names outside the sections", image([](PeImage& p) {
+             p.tables = {{0, 0x2100, 40}};
+             p.patches = InSecondSection({{0x118, {1, 0x9000}}});
+         }),
+         pe, damaged},
+        {"thread-local storage outside the library's memory", image([](PeImage& p) {
+             p.tables = {{9, 0x2100, 40}};
+             p.patches = InSecondSection({{0x100, {base + 0x2000, base + 0x2008, 0x7000, 0}}});
+         }),
+         pe, damaged},
+        {"thread-local storage without the place of its index", image([](PeImage& p) {
+             p.tables = {{9, 0x2100, 40}};
+             p.patches = InSecondSection({{0x100, {base + 0x2000, base + 0x2008, 0, 0}}});
+         }),
+         pe, damaged},
+        {"relocated address outside the library's memory",
+         image([&withRelocation](PeImage& p) { withRelocation(p, 0x9999, 10); }), pe, damaged},
+        {"block of relocations shorter than its header",
+         image([&withRelocation](PeImage& p) { withRelocation(p, base + 0x1000, 4); }), pe,
+         damaged},
+    });
+    ExpectFaults({
+        {"zeros that can be written", image([](PeImage& p) {
+             p.sections.push_back({0x3000, 0, 0, 0xC0000080});
+         }),
+         pe, LibraryFault::None},
+        {"base relocations in a section that goes once loaded",
+         image([&withRelocation](PeImage& p) {
+             withRelocation(p, base + 0x1000, 10);
+             p.sections[1].characteristics |= 0x02000000;
+         }),
+         pe, LibraryFault::None},
+        {"bound imports in the headers", image([](PeImage& p) {
+             p.tables = {{11, 0x300, 0x10}};
+         }),
+         pe, LibraryFault::None},
+        {"entry point at the start of a function", image([&withFunctions](PeImage& p) {
+             withFunctions(p);
+             p.entryPoint = 0x1050;
+         }),
+         pe, LibraryFault::None},
+        {"thread-local storage in the library's memory", image([](PeImage& p) {
+             p.tables = {{9, 0x2100, 40}};
+             p.patches =
+                 InSecondSection({{0x100, {base + 0x2000, base + 0x2008, base + 0x2020, 0}}});
+         }),
+         pe, LibraryFault::None},
+    });
+}
+
 TEST(LibraryImageTest, FilesThatAreNoLibraryOfThisSystem) {
     ExpectFaults({
         {"empty file for ELF", "", ImageFormat::Elf, LibraryFault::NotALibrary},
@@ -215,6 +589,42 @@ TEST(LibraryImageTest, FilesThatAreNoLibraryOfThisSystem) {
         {"PE where ELF is needed", PeImage{}.Bytes(), ImageFormat::Elf, LibraryFault::OtherSystem},
         {"ELF where PE is needed", ElfImage{}.Bytes(), ImageFormat::Pe, LibraryFault::OtherSystem},
     });
+}
+
+// The check reads the headers and the tables it needs, never the whole file: a library of
+// 25 MB costs what one of a few KiB costs.
+TEST(LibraryImageTest, ReadsTheHeadersAlone) {
+    constexpr std::size_t kLarge = 25 * 1024 * 1024;
+    ElfImage elf;
+    elf.fileSize = kLarge;
+    PeImage pe;
+    pe.fileSize = kLarge;
+    const struct {
+        const char* name;
+        std::string bytes;
+        ImageFormat format;
+    } cases[] = {
+        {"ELF", elf.Bytes(), ImageFormat::Elf},
+        {"PE", pe.Bytes(), ImageFormat::Pe},
+    };
+    for (const auto& c : cases) {
+        const CountingBytes file(c.bytes);
+        EXPECT_EQ(CheckLibraryImage(file, c.format), LibraryFault::None) << c.name;
+        EXPECT_LE(file.reads, 2) << c.name;
+        EXPECT_LE(file.bytesRead, 8192U) << c.name;
+    }
+}
+
+TEST(LibraryImageTest, AFileThatCannotBeReadWhereTheCheckLooks) {
+    for (const int failingRead : {1, 2}) {
+        ElfImage elf;
+        // Empty entries make the table of program headers reach into a second block.
+        elf.segments.insert(elf.segments.end(), 80, {0, 0, 0});
+        elf.fileSize = 0x8000;
+        const CountingBytes file(elf.Bytes(), failingRead);
+        EXPECT_EQ(CheckLibraryImage(file, ImageFormat::Elf), LibraryFault::Unreadable)
+            << "read " << failingRead << " fails";
+    }
 }
 
 TEST(LibraryImageTest, PeImportsInTableOrder) {

@@ -14,6 +14,8 @@ std::string LoadFailureInWords(const LoadedLibrary& loaded) {
             return "not a library";
         case LibraryFault::Incomplete:
             return "not a complete library";
+        case LibraryFault::Damaged:
+            return "a damaged library";
         case LibraryFault::ThirtyTwoBit:
             return "a 32-bit library; the sensor needs a 64-bit one";
         case LibraryFault::OtherMachine:

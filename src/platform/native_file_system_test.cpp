@@ -39,6 +39,20 @@ TEST_F(NativeFileSystemTest, ReadTellsFilesFromFoldersAndMissingNames) {
     }
 }
 
+TEST_F(NativeFileSystemTest, ReadGivesFilesOfAnySizeWhole) {
+    for (const std::size_t size :
+         std::initializer_list<std::size_t>{0, 1, 65535, 65536, 65537, 300000}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<char>('a' + i % 26);
+        }
+        folder_.Write("file", bytes);
+        const FileContent content = files_->Read(PathOf("file"));
+        EXPECT_EQ(content.status, ReadStatus::Ok) << size;
+        EXPECT_EQ(content.bytes, bytes) << size;
+    }
+}
+
 TEST_F(NativeFileSystemTest, ReplacePutsANewFileInPlaceAndLeavesNothingBeside) {
     folder_.Write("old", "old content that is longer");
     EXPECT_TRUE(files_->Replace(PathOf("old"), "replaced").done);

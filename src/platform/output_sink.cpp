@@ -1,5 +1,6 @@
 #include "platform/output_sink.h"
 
+#include "platform/deadline_alarm.h"
 #include "platform/process.h"
 
 namespace trevalunda::platform {
@@ -16,19 +17,33 @@ void StandardOutputSink::Flush() {
     }
 }
 
+void SharedOutput::AnswerBy(DeadlineAlarm* alarm) {
+    const OutputHold hold(mutex_);
+    alarm_ = answerBegun_ ? nullptr : alarm;
+}
+
 void SharedOutput::Write(std::string_view text) {
     const OutputHold hold(mutex_);
+    const AlarmHoldOff alarmWaits(alarm_);
     target_.Write(text);
+    if (alarm_ != nullptr) {
+        target_.Flush();
+    }
 }
 
 void SharedOutput::Flush() {
     const OutputHold hold(mutex_);
+    const AlarmHoldOff alarmWaits(alarm_);
     target_.Flush();
 }
 
 OutputHold SharedOutput::BeginAnswer() {
     OutputHold hold(mutex_);
     answerBegun_ = true;
+    if (alarm_ != nullptr) {
+        alarm_->Withdraw();
+        alarm_ = nullptr;
+    }
     return hold;
 }
 

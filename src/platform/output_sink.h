@@ -44,11 +44,18 @@ class StringSink final : public OutputSink {
     std::string text_;
 };
 
-// An output that two threads share: the run, and its deadline, which may answer in the run's
-// place. Each write goes out whole under one lock, so a piece is never interleaved.
+class DeadlineAlarm;
+
+// An output that the run shares with its deadline, which may answer in the run's place: a
+// thread of its own or the deadline alarm. Each write goes out whole under one lock, so a piece
+// is never interleaved; with the alarm, each write also holds the alarm off and goes out at
+// once, so that nothing of the run's waits in a buffer when the alarm writes its answer.
 class SharedOutput final : public OutputSink {
   public:
     explicit SharedOutput(OutputSink& target) : target_(target) {}
+
+    // The alarm that answers at the deadline from now on; the run's answer withdraws its.
+    void AnswerBy(DeadlineAlarm* alarm);
 
     void Write(std::string_view text) override;
     void Flush() override;
@@ -64,6 +71,7 @@ class SharedOutput final : public OutputSink {
     OutputSink& target_;
     std::recursive_mutex mutex_;
     bool answerBegun_ = false;
+    DeadlineAlarm* alarm_ = nullptr;
 };
 
 }  // namespace trevalunda::platform

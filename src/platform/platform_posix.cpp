@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -22,9 +21,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/byte_reader.h"
 #include "platform/file_system.h"
+#include "platform/library_image.h"
 #include "platform/loader_cache.h"
+#include "platform/native_append.h"
 #include "platform/process.h"
+#include "platform/sized_read.h"
 #include "platform/standard_input.h"
 
 namespace trevalunda::platform {
@@ -73,8 +76,10 @@ bool IsRegularFile(const std::string& native) {
 // Opens and closes a descriptor; -1 when opening failed.
 class FileDescriptor {
   public:
+    FileDescriptor(const char* native, int flags, mode_t mode = 0)
+        : fd_(::open(native, flags | O_CLOEXEC, mode)) {}
     FileDescriptor(const std::string& native, int flags, mode_t mode = 0)
-        : fd_(::open(native.c_str(), flags | O_CLOEXEC, mode)) {}
+        : FileDescriptor(native.c_str(), flags, mode) {}
     ~FileDescriptor() { Close(); }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -112,35 +117,79 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The whole file. Opening does not wait (a pipe in the file's place would make it), and only
-// a regular file is read.
-FileContent ReadNativeFile(const std::string& native) {
-    FileDescriptor file(native, O_RDONLY | O_NONBLOCK);
+// Opens a file for reading, when it is a regular file, and tells what else it is. Opening does
+// not wait (a pipe in the file's place would make it).
+ReadStatus OpenRegularFile(const std::string& native, const FileDescriptor& file,
+                           struct stat& info) {
     if (!file.IsOpen()) {
-        struct stat info {};
         if (::stat(native.c_str(), &info) != 0) {
-            return {ReadStatus::Missing, {}};
+            return ReadStatus::Missing;
         }
-        return {S_ISREG(info.st_mode) ? ReadStatus::Unreadable : ReadStatus::NotAFile, {}};
+        return S_ISREG(info.st_mode) ? ReadStatus::Unreadable : ReadStatus::NotAFile;
     }
-    if (!file.IsPlainFile(false)) {
-        return {ReadStatus::NotAFile, {}};
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return ReadStatus::NotAFile;
     }
-    std::string bytes;
-    std::array<char, 65536> buffer{};
-    for (;;) {
-        const ssize_t count = ::read(file.Get(), buffer.data(), buffer.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            return {ReadStatus::Unreadable, {}};
-        }
-        if (count == 0) {
-            return {ReadStatus::Ok, std::move(bytes)};
-        }
-        bytes.append(buffer.data(), static_cast<std::size_t>(count));
+    return ReadStatus::Ok;
+}
+
+// The whole file, read into a buffer of its size; only a regular file is read.
+FileContent ReadNativeFile(const std::string& native) {
+    const FileDescriptor file(native, O_RDONLY | O_NONBLOCK);
+    struct stat info {};
+    if (const ReadStatus status = OpenRegularFile(native, file, info); status != ReadStatus::Ok) {
+        return {status, {}};
     }
+    std::optional<std::string> bytes = ReadSized(
+        static_cast<std::uint64_t>(info.st_size), [&file](char* buffer, std::size_t length) {
+            ssize_t count = 0;
+            while ((count = ::read(file.Get(), buffer, length)) < 0 && errno == EINTR) {
+            }
+            return count;
+        });
+    if (!bytes) {
+        return {ReadStatus::Unreadable, {}};
+    }
+    return {ReadStatus::Ok, std::move(*bytes)};
+}
+
+// An open file, read at the offsets asked for.
+class DescriptorBytes final : public ByteSource {
+  public:
+    DescriptorBytes(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+
+    std::uint64_t Size() const override { return size_; }
+
+    bool ReadAt(std::uint64_t offset, char* into, std::size_t length) const override {
+        while (length > 0) {
+            const ssize_t count = ::pread(fd_, into, length, static_cast<off_t>(offset));
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count <= 0) {
+                return false;
+            }
+            into += count;
+            length -= static_cast<std::size_t>(count);
+            offset += static_cast<std::uint64_t>(count);
+        }
+        return true;
+    }
+
+  private:
+    int fd_;
+    std::uint64_t size_;
+};
+
+// The library file checked from its headers, which are read where the check needs them.
+LibraryFault CheckLibraryFile(const std::string& native) {
+    const FileDescriptor file(native, O_RDONLY | O_NONBLOCK);
+    struct stat info {};
+    if (const ReadStatus status = OpenRegularFile(native, file, info); status != ReadStatus::Ok) {
+        return LibraryFaultOf(status);
+    }
+    return CheckLibraryImage(DescriptorBytes(file.Get(), static_cast<std::uint64_t>(info.st_size)),
+                             ImageFormat::Elf);
 }
 
 // Why a write failed, in a few words.
@@ -264,12 +313,7 @@ class PosixFileSystem final : public FileSystem {
     }
 
     bool Append(const std::string& path, std::string_view bytes) override {
-        // O_NOFOLLOW refuses a link, O_NONBLOCK a pipe without a reader; the rest is refused
-        // once open, before anything is written.
-        FileDescriptor file(NativePath(path),
-                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
-        const bool written = file.IsOpen() && file.IsPlainFile(true) && WriteAll(file.Get(), bytes);
-        return file.Close() && written;
+        return AppendToNativeFile(NativePath(path).c_str(), bytes);
     }
 
     bool Remove(const std::string& path) override {
@@ -373,6 +417,14 @@ std::unique_ptr<FileSystem> MakeNativeFileSystem() {
     return std::make_unique<PosixFileSystem>();
 }
 
+bool AppendToNativeFile(const char* native, std::string_view bytes) {
+    // O_NOFOLLOW refuses a link, O_NONBLOCK a pipe without a reader; the rest is refused once
+    // open, before anything is written.
+    FileDescriptor file(native, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
+    const bool written = file.IsOpen() && file.IsPlainFile(true) && WriteAll(file.Get(), bytes);
+    return file.Close() && written;
+}
+
 void PrepareProcess() {
     // A reader that went away (a closed pipe) then makes writes fail, which the run reports in
     // its exit code, instead of ending the process without a word.
@@ -447,8 +499,7 @@ LoadedLibrary LoadSharedLibrary(const std::string& path) {
     const bool bareName = FolderOf(path).empty();
     const std::string file = bareName ? FindLoaderFile(path) : NativePath(path);
     if (!file.empty()) {
-        if (const LibraryFault fault = CheckLibraryFile(ReadNativeFile(file), ImageFormat::Elf);
-            fault != LibraryFault::None) {
+        if (const LibraryFault fault = CheckLibraryFile(file); fault != LibraryFault::None) {
             return {nullptr, fault, {}};
         }
     }

@@ -15,9 +15,12 @@
 #include <cstdlib>
 
 #include "base/text.h"
+#include "platform/byte_reader.h"
 #include "platform/file_system.h"
 #include "platform/library_image.h"
+#include "platform/native_append.h"
 #include "platform/process.h"
+#include "platform/sized_read.h"
 #include "platform/standard_input.h"
 
 namespace trevalunda::platform {
@@ -68,36 +71,102 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
-// The whole file; only a file on a disk is read (a device name such as "CON" would wait for
-// input).
-FileContent ReadWholeFile(const std::string& path) {
+// What a path names, before it is opened for reading: Missing, NotAFile for a folder, else Ok.
+ReadStatus StatusBeforeOpening(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return {ReadStatus::Missing, {}};
+        return ReadStatus::Missing;
     }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return {ReadStatus::NotAFile, {}};
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? ReadStatus::NotAFile : ReadStatus::Ok;
+}
+
+// Whether a file opened for reading may be read: only a file on a disk is (a device name such
+// as "CON" would wait for input).
+ReadStatus StatusOfOpened(const Handle& file) {
+    if (!file.IsOpen()) {
+        return ReadStatus::Unreadable;
+    }
+    return ::GetFileType(file.Get()) == FILE_TYPE_DISK ? ReadStatus::Ok : ReadStatus::NotAFile;
+}
+
+// The whole file, read into a buffer of its size.
+FileContent ReadWholeFile(const std::string& path) {
+    if (const ReadStatus status = StatusBeforeOpening(path); status != ReadStatus::Ok) {
+        return {status, {}};
     }
     const Handle file(OpenForReading(path));
-    if (!file.IsOpen()) {
+    if (const ReadStatus status = StatusOfOpened(file); status != ReadStatus::Ok) {
+        return {status, {}};
+    }
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(file.Get(), &size) == 0) {
         return {ReadStatus::Unreadable, {}};
     }
-    if (::GetFileType(file.Get()) != FILE_TYPE_DISK) {
-        return {ReadStatus::NotAFile, {}};
-    }
-    std::string bytes;
-    std::array<char, 65536> buffer{};
-    DWORD count = 0;
-    BOOL read = FALSE;
-    while ((read = ::ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &count,
-                              nullptr)) != 0 &&
-           count > 0) {
-        bytes.append(buffer.data(), count);
-    }
-    if (read == 0) {
+    std::optional<std::string> bytes = ReadSized(
+        static_cast<std::uint64_t>(size.QuadPart), [&file](char* buffer, std::size_t length) {
+            DWORD count = 0;
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(length, 1U << 30));
+            return ::ReadFile(file.Get(), buffer, chunk, &count, nullptr) != 0
+                       ? static_cast<long long>(count)
+                       : -1LL;
+        });
+    if (!bytes) {
         return {ReadStatus::Unreadable, {}};
     }
-    return {ReadStatus::Ok, std::move(bytes)};
+    return {ReadStatus::Ok, std::move(*bytes)};
+}
+
+// An open file, read at the offsets asked for.
+class HandleBytes final : public ByteSource {
+  public:
+    HandleBytes(HANDLE file, std::uint64_t size) : file_(file), size_(size) {}
+
+    std::uint64_t Size() const override { return size_; }
+
+    bool ReadAt(std::uint64_t offset, char* into, std::size_t length) const override {
+        while (length > 0) {
+            OVERLAPPED at{};
+            at.Offset = static_cast<DWORD>(offset);
+            at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+            DWORD count = 0;
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(length, 1U << 30));
+            if (::ReadFile(file_, into, chunk, &count, &at) == 0 || count == 0) {
+                return false;
+            }
+            into += count;
+            length -= count;
+            offset += count;
+        }
+        return true;
+    }
+
+  private:
+    HANDLE file_;
+    std::uint64_t size_;
+};
+
+// Opens a library file and hands it to `use` as bytes that are read where they are needed;
+// the fault when it cannot be read.
+template <typename Use>
+LibraryFault WithLibraryBytes(const std::string& path, Use use) {
+    if (const ReadStatus status = StatusBeforeOpening(path); status != ReadStatus::Ok) {
+        return LibraryFaultOf(status);
+    }
+    const Handle file(OpenForReading(path));
+    if (const ReadStatus status = StatusOfOpened(file); status != ReadStatus::Ok) {
+        return LibraryFaultOf(status);
+    }
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(file.Get(), &size) == 0) {
+        return LibraryFault::Unreadable;
+    }
+    return use(HandleBytes(file.Get(), static_cast<std::uint64_t>(size.QuadPart)));
+}
+
+// The library file checked from its headers, which are read where the check needs them.
+LibraryFault CheckLibraryFile(const std::string& path) {
+    return WithLibraryBytes(
+        path, [](const ByteSource& bytes) { return CheckLibraryImage(bytes, ImageFormat::Pe); });
 }
 
 // Removes a link (any reparse point) that has the name; a plain file stays.
@@ -309,14 +378,7 @@ class WindowsFileSystem final : public FileSystem {
     }
 
     bool Append(const std::string& path, std::string_view bytes) override {
-        // Opened as the link itself, not what it points at, and refused before anything is
-        // written unless it is a plain file.
-        Handle file(::CreateFileA(path.c_str(), FILE_APPEND_DATA,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-        const bool written =
-            file.IsOpen() && IsPlainFile(file.Get()) && WriteAll(file.Get(), bytes);
-        return file.Close() && written;
+        return AppendToNativeFile(path.c_str(), bytes);
     }
 
     bool Remove(const std::string& path) override { return ::DeleteFileA(path.c_str()) != 0; }
@@ -434,13 +496,14 @@ bool IsApiSetName(const std::string& name) {
 // system folder, following the imports of those found beside it a few levels deep; empty
 // when every one was found.
 std::string MissingImport(const std::string& library, int levels) {
-    const FileContent content = ReadWholeFile(library);
-    if (content.status != ReadStatus::Ok) {
-        return {};
-    }
+    std::vector<std::string> imports;
+    WithLibraryBytes(library, [&imports](const ByteSource& bytes) {
+        imports = PeImportedLibraries(bytes);
+        return LibraryFault::None;
+    });
     const std::string folder(FolderOf(library));
     const std::string systemFolder = SystemFolder();
-    for (const std::string& name : PeImportedLibraries(content.bytes)) {
+    for (const std::string& name : imports) {
         if (IsApiSetName(name)) {
             continue;
         }
@@ -482,6 +545,16 @@ LoadedLibrary LoaderFailure(DWORD error, const std::string& file) {
 
 std::unique_ptr<FileSystem> MakeNativeFileSystem() {
     return std::make_unique<WindowsFileSystem>();
+}
+
+bool AppendToNativeFile(const char* native, std::string_view bytes) {
+    // Opened as the link itself, not what it points at, and refused before anything is written
+    // unless it is a plain file.
+    Handle file(::CreateFileA(native, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                              nullptr));
+    const bool written = file.IsOpen() && IsPlainFile(file.Get()) && WriteAll(file.Get(), bytes);
+    return file.Close() && written;
 }
 
 void PrepareProcess() {
@@ -553,8 +626,7 @@ LoadedLibrary LoadSharedLibrary(const std::string& path) {
     // left to the system's own search of the program's folder and the system folder.
     const std::string file = FolderOf(path).empty() ? FindLibraryFile(path) : FullPath(path);
     if (!file.empty()) {
-        if (const LibraryFault fault = CheckLibraryFile(ReadWholeFile(file), ImageFormat::Pe);
-            fault != LibraryFault::None) {
+        if (const LibraryFault fault = CheckLibraryFile(file); fault != LibraryFault::None) {
             return {nullptr, fault, {}};
         }
     }

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,5 +13,7 @@ int main(int argc, char** argv) {
     trevalunda::platform::StandardOutputSink out;
     trevalunda::SensorRun run(trevalunda::NativeRunServices(*files, out),
                               std::vector<std::string>(argv, argv + argc));
-    return static_cast<int>(run.Execute());
+    // The process ends without taking the run apart: the RFC library that it loaded stays
+    // loaded until the end, which spares unloading it.
+    std::exit(static_cast<int>(run.Execute()));
 }

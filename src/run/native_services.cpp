@@ -18,7 +18,9 @@ RunServices NativeRunServices(platform::FileSystem& files, platform::OutputSink&
             executablePath,
             std::move(rfcClients),
             platform::EndProcess,
-            platform::EnvironmentVariable};
+            platform::EnvironmentVariable,
+            nullptr,
+            true};
 }
 
 }  // namespace trevalunda

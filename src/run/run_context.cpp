@@ -5,11 +5,8 @@
 
 namespace trevalunda {
 
-Result<RunContext> ReadCommandLine(const std::vector<std::string>& arguments,
-                                   const std::string& startTime) {
+Result<RunContext> ReadCommandLine(const std::vector<std::string>& arguments) {
     RunContext context;
-    context.StartTime = startTime;
-    context.startLine = StartLine(startTime);
     if (!arguments.empty()) {
         context.programPath = arguments[0];
     }
@@ -35,6 +32,20 @@ Result<RunContext> ReadCommandLine(const std::vector<std::string>& arguments,
     }
     context.VerboseConsole = asked.verboseConsole;
     return context;
+}
+
+Result<RunContext> ReadCommandLine(const std::vector<std::string>& arguments,
+                                   const std::string& startTime) {
+    Result<RunContext> context = ReadCommandLine(arguments);
+    if (context.ok()) {
+        SetStartTime(context.value(), startTime);
+    }
+    return context;
+}
+
+void SetStartTime(RunContext& context, const std::string& startTime) {
+    context.StartTime = startTime;
+    context.startLine = StartLine(startTime);
 }
 
 }  // namespace trevalunda

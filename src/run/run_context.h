@@ -26,8 +26,16 @@ struct RunContext {
     std::string StatusWord{kStatusError};
 };
 
-// Fills the run context from the command line (program name first) and the start time.
+// Fills the run context from the command line (program name first); the start time stays
+// unset until SetStartTime.
+Result<RunContext> ReadCommandLine(const std::vector<std::string>& arguments);
+
+// The same with the start time set.
 Result<RunContext> ReadCommandLine(const std::vector<std::string>& arguments,
                                    const std::string& startTime);
+
+// Sets the start time and the first progress line, which shows it: only a run that prints
+// progress lines needs the time of day.
+void SetStartTime(RunContext& context, const std::string& startTime);
 
 }  // namespace trevalunda

@@ -19,7 +19,8 @@ SensorRun::SensorRun(RunServices services, std::vector<std::string> arguments)
                 std::move(services.rfcClients),
                 std::move(services.endProcess),
                 std::move(services.environment),
-                services.observer},
+                services.observer,
+                services.answerByAlarm},
       arguments_(std::move(arguments)) {}
 
 ExitCode SensorRun::Execute() {
@@ -29,6 +30,8 @@ ExitCode SensorRun::Execute() {
         observer.RunEnded(code, outcome.ok() ? Status() : outcome.fatal());
     });
     deadline_.Stop();
+    output_.AnswerBy(nullptr);
+    alarm_.reset();
     services_.out.Flush();
     if (records_.threadsLeftBehind) {
         services_.endProcess(static_cast<int>(code));
@@ -53,13 +56,16 @@ Result<ExitCode> SensorRun::Run() {
 // run takes over.
 Status SensorRun::Prepare() {
     records_.profileKey = MakeProfileKey();
-    Result<RunContext> context = ReadCommandLine(arguments_, services_.timeOfDay());
+    Result<RunContext> context = ReadCommandLine(arguments_);
     TellObserver(services_, [&](RunObserver& observer) { observer.CommandLineRead(context); });
     if (!context.ok()) {
         return context.fatal();
     }
     records_.context = std::move(context.value());
     RunContext& run = records_.context;
+    if (run.VerboseConsole) {
+        SetStartTime(run, services_.timeOfDay());
+    }
 
     const ProfileNaming naming = NameProfile(run.ProfileName, run.itemRun);
     run.MultiSystemRun = naming.MultiSystemRun;
@@ -99,11 +105,37 @@ Status SensorRun::Prepare() {
     return std::nullopt;
 }
 
+// A single-system run answers at its deadline through the alarm where it can, which costs no
+// thread; a multi-system run, whose systems may be served on threads of their own, through a
+// thread of its own.
 void SensorRun::StartDeadline() {
-    if (records_.settings.timeoutSeconds > 0) {
-        deadline_.Start(start_ + std::chrono::seconds(records_.settings.timeoutSeconds),
-                        [this] { AnswerAtDeadline(); });
+    if (records_.settings.timeoutSeconds <= 0) {
+        return;
     }
+    const auto deadline = start_ + std::chrono::seconds(records_.settings.timeoutSeconds);
+    if (services_.answerByAlarm && !records_.context.MultiSystemRun && ArmAlarm(deadline)) {
+        return;
+    }
+    deadline_.Start(deadline, [this] { AnswerAtDeadline(); });
+}
+
+// The alarm answers as AnswerAtDeadline does: its answer is prepared for the step under way
+// whenever the step changes, and it only writes it.
+bool SensorRun::ArmAlarm(std::chrono::steady_clock::time_point deadline) {
+    alarm_ = platform::ArmDeadlineAlarm(deadline, AnswerForTheStepUnderWay());
+    if (!alarm_) {
+        return false;
+    }
+    output_.AnswerBy(alarm_.get());
+    records_.rfcStep.OnChange([this] { alarm_->Prepare(AnswerForTheStepUnderWay()); });
+    return true;
+}
+
+platform::DeadlineAnswer SensorRun::AnswerForTheStepUnderWay() const {
+    const std::string message =
+        DeadlineMessage(records_.settings.timeoutSeconds, records_.rfcStep.Current());
+    return {records_.document.FailurePiece(message), records_.log.FilePath(),
+            TraceLineText(0, message, "")};
 }
 
 // The deadline passed while the run waits: the answer goes out in the run's place, naming

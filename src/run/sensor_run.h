@@ -14,6 +14,7 @@
 #include "measure/rfc_step.h"
 #include "output/result_document.h"
 #include "output/run_log.h"
+#include "platform/deadline_alarm.h"
 #include "platform/output_sink.h"
 #include "rfc/rfc_client.h"
 #include "run/exit_code.h"
@@ -46,6 +47,11 @@ struct RunServices {
     EnvironmentLookup environment = [](std::string_view) { return std::optional<std::string>(); };
     // Whoever watches the run (run/run_observer.h); none in the sensor itself.
     RunObserver* observer = nullptr;
+    // Whether a single-system run answers at its deadline through the process's alarm
+    // (platform::ArmDeadlineAlarm), which needs no thread, rather than through a thread that
+    // calls endProcess: the sensor's own services do; a caller that finishes its work in
+    // endProcess (diagnose, the tests) keeps the thread.
+    bool answerByAlarm = false;
 };
 
 // The records of one run, owned by the run and handed to its steps.
@@ -79,6 +85,8 @@ class SensorRun {
     Result<ExitCode> Run();
     Status Prepare();
     void StartDeadline();
+    bool ArmAlarm(std::chrono::steady_clock::time_point deadline);
+    platform::DeadlineAnswer AnswerForTheStepUnderWay() const;
     void AnswerAtDeadline();
     ExitCode Fail(const Fatal& fatal);
 
@@ -88,6 +96,7 @@ class SensorRun {
     std::vector<std::string> arguments_;
     RunRecords records_;
     RunDeadline deadline_;
+    std::unique_ptr<platform::DeadlineAlarm> alarm_;
 };
 
 }  // namespace trevalunda

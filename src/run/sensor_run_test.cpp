@@ -95,7 +95,10 @@ class SensorRunTest : public ::testing::Test {
         arguments.insert(arguments.begin(), "trevalunda");
         RunServices services{files_,
                              out_,
-                             [] { return std::string("12:00:00"); },
+                             [this] {
+                                 ++clockReads_;
+                                 return std::string("12:00:00");
+                             },
                              kSensorFolder + "trevalunda.exe",
                              [this](const std::string&, RunLog&, platform::OutputSink&) {
                                  ++landscape_.clientsOpened;
@@ -129,6 +132,7 @@ class SensorRunTest : public ::testing::Test {
     bool threadsMayStay_ = false;
     RunObserver* observer_ = nullptr;
     std::optional<int> endedWith_;
+    int clockReads_ = 0;  // how often the run asked for the time of day
 };
 
 // The library serves threads: the systems of a multi-system run are served side by side.
@@ -186,6 +190,23 @@ TEST_F(SensorRunTest, MeasuresOneSystem) {
     EXPECT_EQ(landscape_.calls, (std::vector<std::string>{"LogOn PRD sapprd", "AskIdentity",
                                                           "CountLockWaiters", "Close"}));
     EXPECT_FALSE(files_.Has("Dev_Rfc.Trc"));
+}
+
+// Only the progress lines show the time of day: a run without them never asks for it.
+TEST_F(SensorRunTest, TimeOfDayOnlyForProgressLines) {
+    const std::vector<std::string> cases[] = {
+        {"PRD"}, {"PRD", "#"}, {"PRD", "$"}, {"GLOBAL", "LOCKS"}, {"GLOBAL", "LOCKS %"}, {"XXX"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        const std::string parameters = arguments.back();
+        const bool progressLines = parameters.find_first_of("#@$%") != std::string::npos;
+        clockReads_ = 0;
+        out_ = {};
+        Run(arguments);
+        EXPECT_EQ(clockReads_ > 0, progressLines) << arguments[0] << " " << parameters;
+        EXPECT_EQ(out_.Text().find("12:00:00") != std::string::npos, progressLines)
+            << arguments[0] << " " << parameters;
+    }
 }
 
 TEST_F(SensorRunTest, CredentialsFromPrtgReachTheLogon) {

@@ -112,8 +112,10 @@ ToolExit RunDiagnose(const std::vector<std::string>& arguments, ToolServices& se
     platform::OutputSink* runOutput = nullptr;
     sensor.rfcClients =
         WatchRfcClients(std::move(sensor.rfcClients), seen, services.clock, runOutput);
-    // The run ends the process itself at its deadline, and at its end when it left threads
-    // behind: the report is finished first, and its exit code is the process's.
+    // The deadline's thread, not the alarm, answers at the deadline, so that the run ends the
+    // process through endProcess there (and at its end when it left threads behind): the
+    // report is finished first, and its exit code is the process's.
+    sensor.answerByAlarm = false;
     std::function<void(int)> endProcess = std::move(sensor.endProcess);
     sensor.endProcess = [&](int code) {
         const platform::OutputHold hold =

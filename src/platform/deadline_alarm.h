@@ -1,0 +1,62 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace trevalunda::platform {
+
+// What goes out in the run's place when the deadline passes: the bytes for standard output
+// (with "\n" line ends, as the run writes them) and a line appended to the run log as
+// FileSystem::Append appends it (none when logFile is empty).
+struct DeadlineAnswer {
+    std::string output;
+    std::string logFile;  // a path of the form that FileSystem takes
+    std::string logLine;
+};
+
+// An alarm that answers at the deadline in the run's place, from wherever the run waits (a
+// library call that never returns), and ends the process with exit code 2 at once. It needs no
+// thread of its own where the system offers a timer that interrupts the run (POSIX: a timer
+// signal to the thread that armed it). The answer is prepared beforehand, whenever what it
+// would say changes; the alarm itself only writes it.
+class DeadlineAlarm {
+  public:
+    virtual ~DeadlineAlarm() = default;
+
+    // The answer from now on, in place of the one before; none prepared: the alarm does nothing.
+    virtual void Prepare(const DeadlineAnswer& answer) = 0;
+    // The run answers itself from now on: the alarm does nothing any more.
+    virtual void Withdraw() = 0;
+    // While held, the alarm waits: the run writes to standard output, and an answer must never
+    // land inside a piece half written. Holds nest.
+    virtual void HoldOff() = 0;
+    virtual void Release() = 0;
+};
+
+// Holds the alarm off while it lives; does nothing without an alarm.
+class AlarmHoldOff {
+  public:
+    explicit AlarmHoldOff(DeadlineAlarm* alarm) : alarm_(alarm) {
+        if (alarm_ != nullptr) {
+            alarm_->HoldOff();
+        }
+    }
+    ~AlarmHoldOff() {
+        if (alarm_ != nullptr) {
+            alarm_->Release();
+        }
+    }
+    AlarmHoldOff(const AlarmHoldOff&) = delete;
+    AlarmHoldOff& operator=(const AlarmHoldOff&) = delete;
+
+  private:
+    DeadlineAlarm* alarm_;
+};
+
+// Arms the process's one alarm for the deadline with its first answer; disarmed when the object
+// goes. Null when it cannot be armed. Only one alarm may be armed at a time.
+std::unique_ptr<DeadlineAlarm> ArmDeadlineAlarm(std::chrono::steady_clock::time_point deadline,
+                                                const DeadlineAnswer& answer);
+
+}  // namespace trevalunda::platform
