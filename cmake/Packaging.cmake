@@ -80,7 +80,11 @@ if(WIN32)
     install(TARGETS ${demo_libraries}
         RUNTIME DESTINATION "${demo_folder}" COMPONENT demo
         ARCHIVE DESTINATION lib COMPONENT import_libraries EXCLUDE_FROM_ALL)
+    # The stand-ins of the ICU libraries, beside rfcsimnw.dll in the build folder.
+    get_target_property(demo_icu_stand_ins rfcsimnw TREVALUNDA_ICU_STAND_INS)
+    list(TRANSFORM demo_icu_stand_ins PREPEND "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/")
     install(FILES
+        ${demo_icu_stand_ins}
         "${PROJECT_BINARY_DIR}/packaging/demo.cmd"
         "${PROJECT_SOURCE_DIR}/examples/rfcsim.ini"
         "${PROJECT_SOURCE_DIR}/LICENSE"

@@ -2,6 +2,6 @@
 
 namespace trevalunda::rfcsim {
 
-void UseCompanion() {}
+void UseCompanions() {}
 
 }  // namespace trevalunda::rfcsim

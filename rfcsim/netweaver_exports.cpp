@@ -25,7 +25,7 @@ NetWeaverSimulator*& SimulatorSlot() {
 // even when several threads make their first calls at the same time.
 NetWeaverSimulator& TheSimulator() {
     static NetWeaverSimulator& simulator = []() -> NetWeaverSimulator& {
-        trevalunda::rfcsim::UseCompanion();
+        trevalunda::rfcsim::UseCompanions();
         SimulatorSlot() = new NetWeaverSimulator(std::filesystem::path());
         return *SimulatorSlot();
     }();

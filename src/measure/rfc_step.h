@@ -9,10 +9,11 @@
 
 namespace trevalunda {
 
-// A remote step of the RFC library that the run waits for.
+// A step of the RFC library that the run waits for.
 struct RfcStep {
-    std::string destination;
-    std::string step;  // kLogonStep, kSystemInfoStep or kLockWaitersStep (rfc/rfc_client.h)
+    std::string destination;  // empty while the library loads
+    // kLoadingStep, kLogonStep, kSystemInfoStep or kLockWaitersStep (rfc/rfc_client.h)
+    std::string step;
 };
 
 // The remote step under way, kept by the measuring path and read by the run's deadline from

@@ -54,4 +54,12 @@ std::vector<std::string> PeImportedLibraries(const ByteSource& file) {
     return PeImports(ByteReader(file));
 }
 
+bool PeExportsFunction(std::string_view bytes, std::string_view function) {
+    return PeExportsName(ByteReader(bytes), function);
+}
+
+bool PeExportsFunction(const ByteSource& file, std::string_view function) {
+    return PeExportsName(ByteReader(file), function);
+}
+
 }  // namespace trevalunda::platform

@@ -44,4 +44,9 @@ LibraryFault LibraryFaultOf(ReadStatus status);
 std::vector<std::string> PeImportedLibraries(const ByteSource& file);
 std::vector<std::string> PeImportedLibraries(std::string_view bytes);
 
+// True when a 64-bit PE library exports a function of this name, told from its export table's
+// names alone (a few small reads, as the loader looks them up); false for any other file.
+bool PeExportsFunction(const ByteSource& file, std::string_view function);
+bool PeExportsFunction(std::string_view bytes, std::string_view function);
+
 }  // namespace trevalunda::platform

@@ -647,5 +647,33 @@ TEST(LibraryImageTest, PeImportsInTableOrder) {
         << "cut inside the import table";
 }
 
+TEST(LibraryImageTest, PeExportsByName) {
+    // The export directory lies in the second section (address 0x2000, file offset 0x600); its
+    // table of names at 0x2040 points at the sorted names from 0x2080 on.
+    PeImage pe;
+    pe.tables = {{0, 0x2000, 40}};
+    std::string bytes = pe.Bytes();
+    const std::vector<std::string> names{"RfcCloseConnection", "RfcGetVersion", "RfcOpenConnection",
+                                         "RfcPing"};
+    Put(bytes, 0x600 + 24, names.size(), 4);
+    Put(bytes, 0x600 + 32, 0x2040, 4);
+    std::uint64_t address = 0x2080;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Put(bytes, 0x640 + 4 * i, address, 4);
+        bytes.replace(0x680 + (address - 0x2080), names[i].size() + 1, names[i] + '\0');
+        address += names[i].size() + 1;
+    }
+    for (const std::string& name : names) {
+        EXPECT_TRUE(PeExportsFunction(bytes, name)) << name;
+    }
+    for (const char* name : {"RfcOpen", "RfcOpenConnectionX", "A", "Z", ""}) {
+        EXPECT_FALSE(PeExportsFunction(bytes, name)) << name;
+    }
+    EXPECT_FALSE(PeExportsFunction(PeImage{}.Bytes(), "RfcPing")) << "no export table";
+    EXPECT_FALSE(PeExportsFunction(ElfImage{}.Bytes(), "RfcPing")) << "ELF";
+    EXPECT_FALSE(PeExportsFunction(bytes.substr(0, 0x640), "RfcPing"))
+        << "cut inside the export table";
+}
+
 }  // namespace
 }  // namespace trevalunda::platform

@@ -454,4 +454,45 @@ std::vector<std::string> PeImports(const ByteReader& file) {
     return names;
 }
 
+bool PeExportsName(const ByteReader& file, std::string_view function) {
+    if (!file.StartsWith(kDosMagic)) {
+        return false;
+    }
+    Layout layout;
+    if (ReadLayout(file, layout) != LibraryFault::None ||
+        file.U16(layout.optionalHeader) != kPe32Plus) {
+        return false;
+    }
+    const std::vector<Section> sections = ReadSections(file, layout);
+    const auto table = DirectoryTable(file, layout, kExportTable);
+    const auto directory =
+        table ? FileBytesAt(sections, table->first, kExportDirectorySize) : std::nullopt;
+    if (!directory) {
+        return false;
+    }
+    // The loader finds a name by halving the table of names, which the linker sorts: so does
+    // this look.
+    const std::uint64_t names = file.U32(*directory + 24);
+    const auto nameTable = FileBytesAt(sections, file.U32(*directory + 32), 4 * names);
+    if (!nameTable) {
+        return false;
+    }
+    std::uint64_t low = 0;
+    std::uint64_t high = names;
+    while (low < high) {
+        const std::uint64_t middle = low + (high - low) / 2;
+        const auto name = FileOffset(sections, file.U32(*nameTable + 4 * middle));
+        const std::string text = name ? file.Text(*name, kMaxNameLength) : std::string();
+        if (text == function) {
+            return true;
+        }
+        if (text < function) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return false;
+}
+
 }  // namespace trevalunda::platform

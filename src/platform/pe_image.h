@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/byte_reader.h"
@@ -13,5 +14,8 @@ LibraryFault CheckPeImage(const ByteReader& file);
 
 // PeImportedLibraries over a reader.
 std::vector<std::string> PeImports(const ByteReader& file);
+
+// PeExportsFunction over a reader.
+bool PeExportsName(const ByteReader& file, std::string_view function);
 
 }  // namespace trevalunda::platform

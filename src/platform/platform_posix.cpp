@@ -513,6 +513,14 @@ LoadedLibrary LoadSharedLibrary(const std::string& path) {
     return {std::make_unique<PosixSharedLibrary>(handle), LibraryFault::None, {}};
 }
 
+std::optional<std::string> WindowsLibraryExporting(const std::string&, std::string_view) {
+    return std::nullopt;
+}
+
+std::vector<std::string> RunTimeLibraryFolders() {
+    return {};
+}
+
 std::string NativePathOf(std::string_view path) {
     return NativePath(path);
 }

@@ -16,6 +16,7 @@
 
 #include "base/text.h"
 #include "platform/byte_reader.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/library_image.h"
 #include "platform/native_append.h"
@@ -321,7 +322,8 @@ FilePiece ReadFilePiece(const std::string& path, std::uint64_t offset, std::size
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD count = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1U << 30));
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1U << 30));
         if (::ReadFile(file.Get(), bytes.data() + done, chunk, &count, nullptr) == 0) {
             return {ReadStatus::Unreadable, {}, total};
         }
@@ -639,6 +641,46 @@ LoadedLibrary LoadSharedLibrary(const std::string& path) {
         return LoaderFailure(::GetLastError(), file);
     }
     return {std::make_unique<WindowsSharedLibrary>(module), LibraryFault::None, {}};
+}
+
+std::optional<std::string> WindowsLibraryExporting(const std::string& path,
+                                                   std::string_view function) {
+    const std::string file = FolderOf(path).empty() ? FindLibraryFile(path) : FullPath(path);
+    if (file.empty()) {
+        return std::nullopt;
+    }
+    bool exports = false;
+    const LibraryFault fault = WithLibraryBytes(file, [&](const ByteSource& bytes) {
+        const LibraryFault checked = CheckLibraryImage(bytes, ImageFormat::Pe);
+        exports = checked == LibraryFault::None && PeExportsFunction(bytes, function);
+        return checked;
+    });
+    if (fault != LibraryFault::None || !exports) {
+        return std::nullopt;
+    }
+    return file;
+}
+
+std::vector<std::string> RunTimeLibraryFolders() {
+    std::vector<std::string> folders{std::string(FolderOf(ExecutablePath())), SystemFolder()};
+    std::array<char, MAX_PATH + 1> windows{};
+    const UINT length = ::GetWindowsDirectoryA(windows.data(), static_cast<UINT>(windows.size()));
+    if (length != 0 && length < windows.size()) {
+        folders.push_back(std::string(windows.data(), length) + '\\');
+    }
+    const std::string path = EnvironmentVariable("PATH").value_or("");
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find(';', start), path.size());
+        std::string folder = path.substr(start, end - start);
+        std::erase(folder, '"');
+        if (!folder.empty()) {
+            folders.push_back(folder.ends_with('\\') || folder.ends_with('/') ? folder
+                                                                              : folder + '\\');
+        }
+        start = end + 1;
+    }
+    std::erase(folders, std::string());
+    return folders;
 }
 
 std::string NativePathOf(std::string_view path) {

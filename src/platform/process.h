@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/library_image.h"
 
@@ -64,5 +65,17 @@ std::string LoadFailureInWords(const LoadedLibrary& loaded);
 // machine. On Windows a library's own dependencies are looked up beside it and in the system
 // folder, never in the working folder or along PATH.
 LoadedLibrary LoadSharedLibrary(const std::string& path);
+
+// The Windows DLL that LoadSharedLibrary would load for a path or a bare name, when it passes
+// the check and exports a function of this name: both told from its headers alone, before it
+// is loaded. Nothing otherwise, and always nothing on POSIX, where a library names every
+// library it needs for the loader, which reports one that is missing.
+std::optional<std::string> WindowsLibraryExporting(const std::string& path,
+                                                   std::string_view function);
+
+// The folders in which a Windows DLL that loads another DLL by a bare name while it runs has it
+// looked for: the program's folder, the system folder, the Windows folder and the folders of
+// PATH, in that order, each ending with a separator. None on POSIX.
+std::vector<std::string> RunTimeLibraryFolders();
 
 }  // namespace trevalunda::platform

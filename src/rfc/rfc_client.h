@@ -42,6 +42,8 @@ struct LogonData {
 inline constexpr std::string_view kLogonStep = "logon";
 inline constexpr std::string_view kSystemInfoStep = "RFC_SYSTEM_INFO";
 inline constexpr std::string_view kLockWaitersStep = "S_DB_EXCLUSIVE_LOCK_WAITERS";
+// The step before them: the RFC library is loaded ("The RFC library did not load within 50 s").
+inline constexpr std::string_view kLoadingStep = "loading the RFC library";
 
 // The outcome code of a remote step: 0 when it succeeded. Any other value is the library's
 // own code, and the failure text is the sensor's message for it ("Error 1014: RFC-Failure

@@ -5,6 +5,8 @@
 
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "rfc/netweaver/icu_libraries.h"
+#include "rfc/netweaver/netweaver_functions.h"
 
 namespace trevalunda {
 
@@ -31,7 +33,33 @@ std::optional<std::string> BesideExecutable(const std::string& name,
     return beside;
 }
 
-Result<LoadedRfcLibrary> Load(const std::string& path, const std::string& name) {
+// SAP's NetWeaver RFC library on Windows without the ICU libraries that it loads while it runs
+// would wait on a message box: it is refused before it is loaded.
+Status RefuseWithoutIcuLibraries(const std::string& path, const std::string& name,
+                                 const platform::FileSystem& files) {
+    const std::optional<std::string> file = platform::WindowsLibraryExporting(path, kNetWeaverMark);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::vector<std::string> folders{std::string(platform::FolderOf(*file))};
+    for (std::string& folder : platform::RunTimeLibraryFolders()) {
+        folders.push_back(std::move(folder));
+    }
+    const std::vector<std::string_view> missing = MissingIcuLibraries(folders, files);
+    if (missing.empty()) {
+        return std::nullopt;
+    }
+    return Fatal::Numbered(1050,
+                           "RFC library " + name + " cannot be loaded (" +
+                               MissingIcuLibrariesInWords(missing) + ")...",
+                           kMissingIcuLibraries);
+}
+
+Result<LoadedRfcLibrary> Load(const std::string& path, const std::string& name,
+                              const platform::FileSystem& files) {
+    if (Status refused = RefuseWithoutIcuLibraries(path, name, files)) {
+        return *refused;
+    }
     platform::LoadedLibrary loaded = platform::LoadSharedLibrary(path);
     if (!loaded.library) {
         return CannotLoad(name, loaded);
@@ -51,18 +79,21 @@ std::vector<std::string> DefaultRfcLibraryNames() {
 Result<LoadedRfcLibrary> LoadRfcLibrary(const std::string& name, const std::string& executablePath,
                                         const platform::FileSystem& files) {
     if (!name.empty()) {
-        return Load(BesideExecutable(name, executablePath, files).value_or(name), name);
+        return Load(BesideExecutable(name, executablePath, files).value_or(name), name, files);
     }
     const std::vector<std::string> defaults = DefaultRfcLibraryNames();
     for (const std::string& library : defaults) {
         if (auto beside = BesideExecutable(library, executablePath, files)) {
-            return Load(*beside, library);
+            return Load(*beside, library, files);
         }
     }
     // Neither lies beside the executable: the first that the system's folders hold is loaded,
     // and one that lies there but cannot be loaded says why.
     platform::LoadedLibrary notFound;
     for (const std::string& library : defaults) {
+        if (Status refused = RefuseWithoutIcuLibraries(library, library, files)) {
+            return *refused;
+        }
         platform::LoadedLibrary loaded = platform::LoadSharedLibrary(library);
         if (loaded.library) {
             return LoadedRfcLibrary{std::move(loaded.library), library};

@@ -12,8 +12,12 @@ Status StartRfcClient(RunRecords& records, RunServices& services) {
     if (records.rfc) {
         return std::nullopt;
     }
+    // Loading may wait (a library on a share, or one that waits for an answer nobody gives):
+    // the deadline then names the loading.
+    records.rfcStep.Enter("", kLoadingStep);
     Result<std::unique_ptr<RfcClient>> opened =
         services.rfcClients(records.settings.rfcLibrary, records.log, services.out);
+    records.rfcStep.Leave();
     if (!opened.ok()) {
         return opened.fatal();
     }

@@ -44,7 +44,7 @@ class PiecesInProgress {
 };
 
 // The message of a run that did not end in time: it names the system and the remote step
-// that did not answer, when one was under way.
+// that did not answer, when one was under way, or the loading of the RFC library.
 std::string DeadlineMessage(int seconds, const std::optional<RfcStep>& step);
 
 }  // namespace trevalunda

@@ -6,6 +6,7 @@
 #include <future>
 
 #include "platform/output_sink.h"
+#include "rfc/rfc_client.h"
 
 namespace trevalunda {
 namespace {
@@ -39,6 +40,8 @@ TEST(RunDeadlineTest, MessageNamesTheSystemAndTheStep) {
               "Error 1060: QAS did not answer within 1 s (S_DB_EXCLUSIVE_LOCK_WAITERS)...");
     EXPECT_EQ(DeadlineMessage(3600, std::nullopt),
               "Error 1060: The run did not end within 3600 s...");
+    EXPECT_EQ(DeadlineMessage(50, RfcStep{"", std::string(kLoadingStep)}),
+              "Error 1060: The RFC library did not load within 50 s...");
 }
 
 TEST(SharedOutputTest, TheDeadlineMayNotAnswerOnceTheRunAnswers) {

@@ -147,9 +147,13 @@ void SensorRun::AnswerAtDeadline() {
     if (runAnswers) {
         return;
     }
-    const std::optional<RfcStep> waitingFor = records_.piecesInProgress
-                                                  ? records_.piecesInProgress->WriteDoneAtDeadline()
-                                                  : records_.rfcStep.Current();
+    std::optional<RfcStep> waitingFor;
+    if (records_.piecesInProgress) {
+        waitingFor = records_.piecesInProgress->WriteDoneAtDeadline();
+    }
+    if (!waitingFor) {
+        waitingFor = records_.rfcStep.Current();  // a single system's step, or the loading
+    }
     const std::string message = DeadlineMessage(records_.settings.timeoutSeconds, waitingFor);
     output_.Write(records_.document.FailurePiece(message));
     output_.Flush();

@@ -64,7 +64,7 @@ struct RunRecords {
     RunLog log;
     ProfileKey profileKey{};
     std::unique_ptr<RfcClient> rfc;  // opened when the run first needs the RFC library
-    RfcStepTracker rfcStep;          // the remote step under way of a single-system run
+    RfcStepTracker rfcStep;          // the library's loading, a single system's remote step
     // What a multi-system run has done, for the deadline to write when it answers.
     std::shared_ptr<PiecesInProgress> piecesInProgress;
     // Threads of systems that were given up may still wait inside the library: the process then

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/library_image.h"
+#include "rfc/rfc_library.h"
 #include "support/fake_rfc_client.h"
 #include "support/profiles.h"
 #include "support/tool_harness.h"
@@ -103,6 +104,19 @@ TEST(DiagnoseTest, NamesTheFirstFailingStepAndWhatToDo) {
          },
          "Library........: Error 1050: RFC library librfc32.dll cannot be loaded (a 32-bit",
          "install the 64-bit RFC library; the sensor is a 64-bit program"},
+        {"ICU libraries missing",
+         [](DiagnoseWorld& t) {
+             t.openLibrary_ = [] {
+                 return Result<std::unique_ptr<RfcClient>>(Fatal::Numbered(
+                     1050,
+                     "RFC library sapnwrfc.dll cannot be loaded (needs the ICU library "
+                     "icudt*.dll of SAP's NetWeaver RFC SDK, which is missing)...",
+                     kMissingIcuLibraries));
+             };
+         },
+         "Library........: Error 1050: RFC library sapnwrfc.dll cannot be loaded (needs the ICU",
+         "copy every DLL of the lib folder of SAP's NetWeaver RFC SDK beside the sensor, the ICU "
+         "libraries icuuc*.dll, icudt*.dll and icuin*.dll among them"},
         {"wrong password",
          [](DiagnoseWorld& t) {
              t.landscape_.systems["PRD"].reachable = false;

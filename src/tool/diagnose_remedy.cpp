@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "config/profile_location.h"
 #include "platform/library_image.h"
+#include "rfc/rfc_library.h"
 #include "tool/command_text.h"
 
 namespace trevalunda::tool {
@@ -228,6 +229,10 @@ std::string LibraryRemedy(const Fatal& failure) {
     if (failure.number == 1051) {
         return "name the classic or the NetWeaver RFC library with RfcLibrary= in the settings "
                "file; this library lacks a function that the sensor calls";
+    }
+    if (failure.cause == kMissingIcuLibraries) {
+        return "copy every DLL of the lib folder of SAP's NetWeaver RFC SDK beside the sensor, "
+               "the ICU libraries icuuc*.dll, icudt*.dll and icuin*.dll among them";
     }
     switch (static_cast<platform::LibraryFault>(failure.cause)) {
         case platform::LibraryFault::ThirtyTwoBit:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <ostream>
 #include <tuple>
 
@@ -11,6 +12,8 @@
 
 namespace trevalunda::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string kOwnSensor = "Sensor=\"SAP Trevalunda\"";
 
@@ -160,6 +163,39 @@ TEST_P(DeadlineTest, MeasuredSystemKeepsItsChannelWhenItsCloseHangs) {
                                "<Error>1</Error>\n<Text>Error 1060: The run did not end within 1 "
                                "s...</Text>\n</Prtg>\n"));
     EXPECT_EQ(result.exitCode, 2);
+}
+
+// A library that takes longer to load than the run may take: single-system and multi-system
+// runs name the loading.
+TEST(LibraryLoadingDeadlineTest, IsNamed) {
+    RfcInstallation installation(RfcKind::Classic);
+    installation.Profile("PRD.P00");
+    fs::copy_file(BuildFolder() / TREVALUNDA_PROBE_SLOW_LOADING_FILE,
+                  installation.CustomSensorFolder() / TREVALUNDA_PROBE_SLOW_LOADING_FILE);
+    installation.WriteInSensorFolder(
+        "trevalunda.ini",
+        std::string("Timeout=1\nRfcLibrary=") + TREVALUNDA_PROBE_SLOW_LOADING_FILE + "\n");
+    installation.WriteInSensorFolder("SAP Vantorix.Gbl",
+                                     "# GSNG: LOCKS     : PRD.P00#\r\n"
+                                     "# GSNX: LOCKS     : Item=No_of_Locks," +
+                                         kOwnSensor + ",Alias\r\n");
+    const std::string message = "Error 1060: The RFC library did not load within 1 s...";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string output;
+    } cases[] = {
+        {{"PRD"}, ErrorDocumentFor(message)},
+        {{"GLOBAL", "LOCKS"},
+         AsStandardOutput("\n<Prtg>\n\n<Error>1</Error>\n<Text>" + message + "</Text>\n</Prtg>\n")},
+    };
+    for (const auto& c : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        const platform::ChildResult result = installation.Run(c.arguments);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5))
+            << c.arguments[0] << ": the run waited for the library";
+        EXPECT_EQ(result.output, c.output) << c.arguments[0];
+        EXPECT_EQ(result.exitCode, 2) << c.arguments[0];
+    }
 }
 
 TEST_P(DeadlineTest, RunWithoutAHangIsUnchanged) {

@@ -128,6 +128,40 @@ TEST_F(NetWeaverTest, LibraryIsFoundAndRecognised) {
     EXPECT_EQ(partial.exitCode, 2);
 }
 
+TEST_F(NetWeaverTest, MissingIcuLibrariesAreNamedBeforeTheLibraryLoads) {
+    const std::vector<std::string> icu = IcuStandInFiles();
+    if (icu.empty()) {
+        GTEST_SKIP() << "only SAP's library for Windows loads ICU libraries while it runs";
+    }
+    installation_.Landscape(SystemSection("PRD"));
+    const std::string cannotLoad =
+        "Error 1050: RFC library " + StandInFile(RfcKind::NetWeaver) + " cannot be loaded (";
+    struct Case {
+        std::vector<std::string> removed;
+        std::string reason;
+    } cases[] = {
+        {{icu[1]}, "needs the ICU library icudt*.dll of SAP's NetWeaver RFC SDK, which is missing"},
+        {icu,
+         "needs the ICU libraries icuuc*.dll, icudt*.dll and icuin*.dll of SAP's NetWeaver RFC "
+         "SDK, which are missing"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& file : c.removed) {
+            fs::remove(installation_.CustomSensorFolder() / file);
+        }
+        const platform::ChildResult refused = installation_.Run({"PRD"});
+        EXPECT_EQ(refused.output, ErrorDocumentFor(cannotLoad + c.reason + ")..."));
+        EXPECT_EQ(refused.exitCode, 2);
+    }
+    EXPECT_EQ(installation_.Journal(), "") << "the library was never loaded";
+
+    // With ICU libraries of a version of their own beside it, the library serves.
+    for (const char* name : {"icuuc57.dll", "ICUDT57.DLL", "icuin57.dll"}) {
+        installation_.WriteInSensorFolder(name, "");
+    }
+    EXPECT_EQ(installation_.Run({"PRD"}).output, AsStandardOutput(kPrdResult));
+}
+
 TEST(DefaultLibraryTest, TheClassicLibraryComesFirst) {
     RfcInstallation installation(RfcKind::Classic);
     installation.Profile("PRD.P00");

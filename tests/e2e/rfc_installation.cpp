@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <utility>
 
 namespace trevalunda::testing {
@@ -15,10 +16,24 @@ std::string StandInFile(RfcKind kind) {
     return kind == RfcKind::Classic ? TREVALUNDA_RFCSIM_FILE : TREVALUNDA_RFCSIM_NW_FILE;
 }
 
+std::vector<std::string> IcuStandInFiles() {
+    std::vector<std::string> files;
+    std::stringstream names(TREVALUNDA_RFCSIM_NW_ICU_FILES);
+    for (std::string name; std::getline(names, name, ',');) {
+        files.push_back(name);
+    }
+    return files;
+}
+
 std::vector<std::string> StandInFiles(RfcKind kind) {
     std::vector<std::string> files{StandInFile(kind)};
     if (kind == RfcKind::NetWeaver && !std::string(TREVALUNDA_RFCSIM_NW_COMPANION_FILE).empty()) {
         files.emplace_back(TREVALUNDA_RFCSIM_NW_COMPANION_FILE);
+    }
+    if (kind == RfcKind::NetWeaver) {
+        for (std::string& icu : IcuStandInFiles()) {
+            files.push_back(std::move(icu));
+        }
     }
     return files;
 }

@@ -18,6 +18,8 @@ enum class RfcKind { Classic, NetWeaver };
 // The stand-in's file name, and the file names it needs beside it.
 std::string StandInFile(RfcKind kind);
 std::vector<std::string> StandInFiles(RfcKind kind);
+// The stand-ins of the ICU libraries that rfcsimnw looks for on Windows (none elsewhere).
+std::vector<std::string> IcuStandInFiles();
 
 // For the names of parameterized tests.
 std::string KindName(const ::testing::TestParamInfo<RfcKind>& info);

@@ -5,7 +5,7 @@
 namespace trevalunda {
 
 bool IsNetWeaverLibrary(const platform::SharedLibrary& library) {
-    return library.Resolve("RfcOpenConnection") != nullptr;
+    return library.Resolve(std::string(kNetWeaverMark)) != nullptr;
 }
 
 const char* ResolveNetWeaverFunctions(const platform::SharedLibrary& library, NwRfcFunctions& f) {

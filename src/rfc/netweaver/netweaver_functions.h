@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "netweaver_rfc_api.h"
 
 namespace trevalunda {
@@ -29,6 +31,9 @@ struct NwRfcFunctions {
 // True for a library that exports the NetWeaver interface: the function that opens its
 // connections, which the classic library does not have.
 bool IsNetWeaverLibrary(const platform::SharedLibrary& library);
+
+// The function by whose export a NetWeaver RFC library is told from a classic one.
+inline constexpr std::string_view kNetWeaverMark = "RfcOpenConnection";
 
 // Resolves the functions by name into the table; the name of the first required one the
 // library lacks, or null when all were found. RfcCancel is not required.
