@@ -32,12 +32,11 @@ std::string WithoutTrailingBlanks(std::string text) {
 // alone: so no password can stand in it.
 bool IsRefusalOf(const std::string& message, const std::string& destination) {
     for (const char* field : {"Client", "User", "Password", "Destination"}) {
-        for (const char* character : {"a blank", "a tab", "a carriage return", "a line feed",
-                                      "a control character that separates", "a double quote",
-                                      "a zero byte"}) {
-            if (message == "Error 1054: " + std::string(field) + " for " + destination +
-                               " holds " + character +
-                               ", which the logon through SapRfc.ini cannot pass...") {
+        for (const char* character :
+             {"a blank", "a tab", "a carriage return", "a line feed",
+              "a control character that separates", "a double quote", "a zero byte"}) {
+            if (message == "Error 1054: " + std::string(field) + " for " + destination + " holds " +
+                               character + ", which the logon through SapRfc.ini cannot pass...") {
                 return true;
             }
         }

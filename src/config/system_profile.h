@@ -73,9 +73,9 @@ struct ProfileFault {
 struct ProfileLine {
     std::string_view label;
     int lineNumber = 0;
-    char separator = '\0';  // the 13th character; zero when the line ends after the label
-    std::string value;      // cut at kValueLimit; a password still in its stored form
-    bool cut = false;       // the line gave more than kValueLimit characters
+    char separator = '\0';    // the 13th character; zero when the line ends after the label
+    std::string value;        // cut at kValueLimit; a password still in its stored form
+    bool cut = false;         // the line gave more than kValueLimit characters
     bool endsAtZero = false;  // a zero byte ended the value before kValueLimit characters
 };
 

@@ -23,8 +23,6 @@ class ResultDocument {
 
     // The mode is settled once, before the result is built.
     void SetOutputMode(OutputMode mode);
-    OutputMode Mode() const { return mode_; }
-    DocumentForm Form() const { return FormOf(mode_); }
 
     // The channel that the line form reports alone ("CH=" in the parameter text); nothing when
     // no channel is selected.

@@ -65,7 +65,8 @@ std::string SearchLines(const std::string& sensor, const std::string& name = "PR
 
 // The report's lines up to the logon data, for the test profile.
 std::string ProfileLines(const std::string& sensor) {
-    return SearchLines(sensor) + "Profile........: " + kSensorFolder + "PRD.P00\n" + ReportedFieldLines() +
+    return SearchLines(sensor) + "Profile........: " + kSensorFolder + "PRD.P00\n" +
+           ReportedFieldLines() +
            "Logon data.....: PRD, client 100, host sapprd, system number 00\n";
 }
 
@@ -701,24 +702,25 @@ TEST(DiagnoseNetWeaverProgramTest, ShowsTheEntryOfSapnwrfcIni) {
     const std::string sensor = SensorPathIn(result.output);
     const std::string ini = FolderOf(sensor) + "sapnwrfc.ini";
     const std::string reason = "partner not reached (message server msold, logon group PUBLIC)";
-    EXPECT_EQ(
-        Comparable(result.output),
-        SearchLines(sensor) + "Profile........: " + kSensorFolder + "PRD.P00\n" + ReportedFieldLines() +
-            "Logon data.....: PRD, client 100, the address from the entry for PRD in " + ini +
-            ", not the profile's host and system number\n"
-            "sapnwrfc.ini...: DEST=PRD\n"
-            "sapnwrfc.ini...: MSHOST=msold\n"
-            "sapnwrfc.ini...: GROUP=PUBLIC\n"
-            "sapnwrfc.ini...: SAPROUTER=/H/saprouter/S/3299/H/\n"
-            "sapnwrfc.ini...: PASSWD=set\n" +
-            LibraryLine(RfcKind::NetWeaver) + "Logon..........: failed after n ms: error info: " +
-            reason + " (key RFC_COMMUNICATION_FAILURE)\n" +
-            Ending(kTraceWritten, 2,
-                   ErrorDocumentText("Error 1011: RFC-Open for PRD failed ! - " + reason),
-                   "What to do.....: check the system's entry in " + ini +
-                       " (its message server, SAProuter and SNC lines), from which the "
-                       "library takes the address, and the network between the probe and "
-                       "the system"));
+    EXPECT_EQ(Comparable(result.output),
+              SearchLines(sensor) + "Profile........: " + kSensorFolder + "PRD.P00\n" +
+                  ReportedFieldLines() +
+                  "Logon data.....: PRD, client 100, the address from the entry for PRD in " + ini +
+                  ", not the profile's host and system number\n"
+                  "sapnwrfc.ini...: DEST=PRD\n"
+                  "sapnwrfc.ini...: MSHOST=msold\n"
+                  "sapnwrfc.ini...: GROUP=PUBLIC\n"
+                  "sapnwrfc.ini...: SAPROUTER=/H/saprouter/S/3299/H/\n"
+                  "sapnwrfc.ini...: PASSWD=set\n" +
+                  LibraryLine(RfcKind::NetWeaver) +
+                  "Logon..........: failed after n ms: error info: " + reason +
+                  " (key RFC_COMMUNICATION_FAILURE)\n" +
+                  Ending(kTraceWritten, 2,
+                         ErrorDocumentText("Error 1011: RFC-Open for PRD failed ! - " + reason),
+                         "What to do.....: check the system's entry in " + ini +
+                             " (its message server, SAProuter and SNC lines), from which the "
+                             "library takes the address, and the network between the probe and "
+                             "the system"));
     installation.WriteInSensorFolder("sapnwrfc.ini", "DEST=PRD\r\nMSHOST=msprd\r\n");
     EXPECT_EQ(installation.RunToolBesideSensor({"diagnose", "PRD"}).exitCode, 0);
 }

@@ -29,7 +29,9 @@ struct DocumentedExample {
     std::string output;
 };
 
-fs::path DocumentationCopy() { return BuildFolder() / "documentation"; }
+fs::path DocumentationCopy() {
+    return BuildFolder() / "documentation";
+}
 
 std::vector<DocumentedExample> ExamplesOf(const fs::path& file) {
     constexpr std::string_view kMark = "<!-- checked: ";
@@ -96,8 +98,8 @@ platform::ChildResult RunExample(const DocumentedExample& example) {
     installation.Settings(settings);
     // The profiles are installed as an administrator keeps them: readable by their owner only.
     // Front-end modes read them from the working folder.
-    const fs::path folder = frontEndMode ? installation.WorkingFolder()
-                                         : installation.CustomSensorFolder();
+    const fs::path folder =
+        frontEndMode ? installation.WorkingFolder() : installation.CustomSensorFolder();
     for (const auto& entry : fs::directory_iterator(examples / "installation")) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::ostringstream bytes;

@@ -60,7 +60,8 @@ class FakeFileSystem final : public platform::FileSystem {
         std::vector<std::string> names;
         const std::string start = Key(folder) + std::string(prefix);
         for (const auto& [path, bytes] : files_) {
-            if (path.starts_with(start) && path.find('\\', Key(folder).size()) == std::string::npos) {
+            if (path.starts_with(start) &&
+                path.find('\\', Key(folder).size()) == std::string::npos) {
                 names.push_back(path.substr(Key(folder).size()));
             }
         }

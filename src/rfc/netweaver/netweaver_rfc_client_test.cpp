@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "output/run_log.h"
-#include "platform/output_sink.h"
 #include "platform/file_system.h"
+#include "platform/output_sink.h"
 #include "platform/process.h"
 #include "support/fake_file_system.h"
 #include "support/fake_netweaver.h"
