@@ -43,14 +43,14 @@ Result<SensorListing> ReadListing(const RunRecords& records, const RunServices& 
 void Prepare(RunRecords& records, RunServices& services, const SensorListing& listing) {
     RunContext& run = records.context;
     run.ItemName = listing.ItemName;
-    if (listing.ParameterString) {
-        run.ParameterString = ParameterText(*listing.ParameterString);
-    }
+    ParameterText parameters =
+        listing.ParameterString ? ParameterText(*listing.ParameterString) : run.ParameterString;
     if (run.VerboseConsole) {
         PrintLine(services, run.startLine);
     }
-    run.ParameterString.BlankColons();
-    records.document.SelectChannel(ReadParameterKeywords(run.ParameterString).selectedChannel);
+    parameters.BlankColons();
+    SetParameterText(run, std::move(parameters));
+    records.document.SelectChannel(run.Keywords.selectedChannel);
     if (run.VerboseConsole) {
         PrintLine(services, MultiExecutingLine(run.StartTime,
                                                MultiRunParameterText(run.ParameterString.Text())));
@@ -99,7 +99,7 @@ std::shared_ptr<ListedSystem> PrepareSystem(const RunRecords& records, RunServic
     if (records.context.VerboseConsole) {
         system->startTime = services.timeOfDay();
     }
-    system->logon = LogonDataFor(profile, records.context.ParameterString);
+    system->logon = LogonDataFor(profile, records.context.Keywords);
     // Progress lines only with a switch of the command line: one in the listing's parameter
     // text turns none on, so that PRTG reads the document alone.
     system->logon.progressLines = records.context.VerboseConsole;

@@ -25,8 +25,7 @@ Status StartRfcClient(RunRecords& records, RunServices& services) {
     return std::nullopt;
 }
 
-LogonData LogonDataFor(const SystemProfile& profile, const ParameterText& parameters) {
-    const ParameterKeywords asked = ReadParameterKeywords(parameters);
+LogonData LogonDataFor(const SystemProfile& profile, const ParameterKeywords& asked) {
     LogonData system;
     system.destination = profile.Destination;
     system.client = profile.Client;

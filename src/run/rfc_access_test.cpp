@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/system_profile.h"
+#include "run/parameter_keywords.h"
 #include "run/parameter_text.h"
 
 namespace trevalunda {
@@ -28,7 +29,8 @@ TEST(LogonDataTest, ParameterTextOverridesHostAndSystemNumber) {
         {",HOST=h2 @", "h2", "07", true},
     };
     for (const Case& c : cases) {
-        const LogonData system = LogonDataFor(profile, ParameterText(c.parameters));
+        const LogonData system =
+            LogonDataFor(profile, ReadParameterKeywords(ParameterText(c.parameters)));
         EXPECT_EQ(system.host, c.host) << c.parameters;
         EXPECT_EQ(system.systemNumber, c.systemNumber) << c.parameters;
         EXPECT_EQ(system.destination, "C11") << c.parameters;

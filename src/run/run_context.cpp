@@ -1,7 +1,7 @@
 #include "run/run_context.h"
 
+#include <utility>
 #include "output/console_lines.h"
-#include "run/parameter_keywords.h"
 
 namespace trevalunda {
 
@@ -23,15 +23,18 @@ Result<RunContext> ReadCommandLine(const std::vector<std::string>& arguments) {
         parameters += ' ';
         parameters += arguments[3];
     }
-    context.ParameterString = ParameterText(parameters);
-
-    const ParameterKeywords asked = ReadParameterKeywords(context.ParameterString);
-    if (asked.itemName) {
-        context.ItemName = *asked.itemName;
+    SetParameterText(context, ParameterText(parameters));
+    if (context.Keywords.itemName) {
+        context.ItemName = *context.Keywords.itemName;
         context.itemRun = true;
     }
-    context.VerboseConsole = asked.verboseConsole;
+    context.VerboseConsole = context.Keywords.verboseConsole;
     return context;
+}
+
+void SetParameterText(RunContext& context, ParameterText parameters) {
+    context.ParameterString = std::move(parameters);
+    context.Keywords = ReadParameterKeywords(context.ParameterString);
 }
 
 Result<RunContext> ReadCommandLine(const std::vector<std::string>& arguments,

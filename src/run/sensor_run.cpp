@@ -69,7 +69,7 @@ Status SensorRun::Prepare() {
 
     const ProfileNaming naming = NameProfile(run.ProfileName, run.itemRun);
     run.MultiSystemRun = naming.MultiSystemRun;
-    const ParameterKeywords asked = ReadParameterKeywords(run.ParameterString);
+    const ParameterKeywords& asked = run.Keywords;
 
     if (services_.executablePath.empty()) {
         return Fatal::Numbered(1047, "The path of trevalunda cannot be found...");

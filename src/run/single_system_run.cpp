@@ -80,7 +80,7 @@ ProfileSeen Seen(const RunRecords& records, const Result<SystemProfile>& read) {
     seen.path = records.location.ProfilePath;
     if (read.ok()) {
         seen.profile = read.value();
-        seen.logon = LogonDataFor(read.value(), records.context.ParameterString);
+        seen.logon = LogonDataFor(read.value(), records.context.Keywords);
     } else {
         seen.fault = read.fatal();
     }
@@ -105,14 +105,13 @@ Result<ExitCode> SingleSystemRun(RunRecords& records, RunServices& services) {
     }
     records.log.WriteTraceLine(0, "RfcEnvironment called", "");
     records.document.ClearDocument();
-    run.StatusWord = kStatusError;
     if (run.VerboseConsole) {
         PrintStartLines(records, services, profile);
     }
 
     TellObserver(services, [&](RunObserver& observer) { observer.SystemStarts(0, *records.rfc); });
     Result<SystemMeasurement> measured =
-        MeasureSystem(*records.rfc, LogonDataFor(profile, run.ParameterString), records.rfcStep);
+        MeasureSystem(*records.rfc, LogonDataFor(profile, run.Keywords), records.rfcStep);
     if (!measured.ok()) {
         return measured.fatal();
     }
@@ -121,7 +120,6 @@ Result<ExitCode> SingleSystemRun(RunRecords& records, RunServices& services) {
     if (!count.ok()) {
         return count.fatal();
     }
-    run.StatusWord = kStatusOk;
     WriteLockResult(records.document, profile.Destination, count.value(),
                     LockChannelLimits(records.settings));
     const platform::OutputHold answer = services.out.BeginAnswer();
