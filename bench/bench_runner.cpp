@@ -2,22 +2,31 @@
 // a run in microseconds and the most memory one run held, in KiB, on one line, followed by
 // what the last run wrote to its standard output (so that the caller can check what a run
 // did, such as the systems a multi-system run served):
-//   trevalunda_bench_runner RUNS WORKING-FOLDER PROGRAM [ARGUMENTS...]
+//   trevalunda_bench_runner [--exit-code=N] RUNS WORKING-FOLDER PROGRAM [ARGUMENTS...]
 // The runs start from this small program, so that the memory figure is the program's own.
-// A run that ends with another exit code than 0 stops the benchmark.
+// A run that ends with another exit code than N (0 unless given) stops the benchmark.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/child_process.h"
 
 int main(int argc, char** argv) {
+    int expectedExitCode = 0;
+    constexpr std::string_view kExitCodeOption = "--exit-code=";
+    if (argc > 1 && std::string_view(argv[1]).starts_with(kExitCodeOption)) {
+        expectedExitCode = std::atoi(argv[1] + kExitCodeOption.size());
+        --argc;
+        ++argv;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s RUNS WORKING-FOLDER PROGRAM [ARGUMENTS...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--exit-code=N] RUNS WORKING-FOLDER PROGRAM [ARGUMENTS...]\n",
+                     argv[0]);
         return 2;
     }
     const int runs = std::max(1, std::atoi(argv[1]));
@@ -33,7 +42,7 @@ int main(int argc, char** argv) {
         const auto started = std::chrono::steady_clock::now();
         const trevalunda::platform::ChildResult result = trevalunda::platform::RunChildProcess(run);
         const auto elapsed = std::chrono::steady_clock::now() - started;
-        if (result.exitCode != 0) {
+        if (result.exitCode != expectedExitCode) {
             std::fprintf(stderr, "%s ended with exit code %d:\n%s\n", argv[3], result.exitCode,
                          result.output.c_str());
             return 1;
