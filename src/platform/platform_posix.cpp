@@ -513,6 +513,10 @@ LoadedLibrary LoadSharedLibrary(const std::string& path) {
     return {std::make_unique<PosixSharedLibrary>(handle), LibraryFault::None, {}};
 }
 
+void EndProcessAtOnce(int exitCode) {
+    ::_exit(exitCode);
+}
+
 std::optional<std::string> WindowsLibraryExporting(const std::string&, std::string_view) {
     return std::nullopt;
 }

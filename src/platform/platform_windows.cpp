@@ -643,6 +643,11 @@ LoadedLibrary LoadSharedLibrary(const std::string& path) {
     return {std::make_unique<WindowsSharedLibrary>(module), LibraryFault::None, {}};
 }
 
+void EndProcessAtOnce(int exitCode) {
+    ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(exitCode));
+    std::_Exit(exitCode);  // not reached: the process ends with the call above
+}
+
 std::optional<std::string> WindowsLibraryExporting(const std::string& path,
                                                    std::string_view function) {
     const std::string file = FolderOf(path).empty() ? FindLibraryFile(path) : FullPath(path);

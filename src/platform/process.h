@@ -33,6 +33,12 @@ bool FlushStandardOutput();
 // control cannot return to the caller (a callback from a foreign library).
 [[noreturn]] void EndProcess(int exitCode);
 
+// Ends the process with the exit code at once, from any thread, whatever the other threads
+// hold: no clean-up of the C runtime and none of the loaded libraries runs (on Windows a
+// library still loading holds the loader's lock, for which the libraries' notifications of
+// the process's end would wait).
+[[noreturn]] void EndProcessAtOnce(int exitCode);
+
 // A shared library loaded at run time.
 class SharedLibrary {
   public:

@@ -18,7 +18,7 @@ bool FlushStandardOutput() {
 
 void EndProcess(int exitCode) {
     const bool delivered = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
-    std::_Exit(delivered ? exitCode : 2);
+    EndProcessAtOnce(delivered ? exitCode : 2);
 }
 
 }  // namespace trevalunda::platform
