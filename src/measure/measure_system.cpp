@@ -1,5 +1,6 @@
 #include "measure/measure_system.h"
 
+#include "measure/call_failure.h"
 #include "measure/rfc_step.h"
 #include "measure/system_identity.h"
 #include "rfc/rfc_client.h"
@@ -24,8 +25,9 @@ Status CheckIdentity(RfcClient& client, const LogonData& system, RfcStepTracker&
     if (!identity.ok()) {
         return identity.fatal();
     }
-    if (identity.value().code != kRfcOk) {
-        Fatal failed{identity.value().failureText + client.FailureFinding()};
+    if (identity.value().ending != CallEnding::Answered) {
+        Fatal failed{CallFailureText(identity.value().ending, identity.value().exception) +
+                     client.FailureFinding()};
         client.Close();
         return failed;
     }
@@ -62,9 +64,9 @@ Result<SystemMeasurement> MeasureSystem(RfcClient& client, const LogonData& syst
     if (!locks.ok()) {
         return locks.fatal();
     }
-    if (locks.value().code != kRfcOk) {
+    if (locks.value().ending != CallEnding::Answered) {
         measurement.ending = SystemEnding::LockWaitersFailed;
-        measurement.failureText = locks.value().failureText;
+        measurement.failureText = CallFailureText(locks.value().ending, locks.value().exception);
         return measurement;
     }
     measurement.ending = SystemEnding::Measured;

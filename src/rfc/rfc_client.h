@@ -45,10 +45,16 @@ inline constexpr std::string_view kLockWaitersStep = "S_DB_EXCLUSIVE_LOCK_WAITER
 // The step before them: the RFC library is loaded ("The RFC library did not load within 50 s").
 inline constexpr std::string_view kLoadingStep = "loading the RFC library";
 
-// The outcome code of a remote step: 0 when it succeeded. Any other value is the library's
-// own code, and the failure text is the sensor's message for it ("Error 1014: RFC-Failure
-// raised !", ...).
-inline constexpr int kRfcOk = 0;
+// How a remote call ended, in the sensor's terms: each library's adapter sorts its own codes
+// into these, and the sensor's message for a failure is composed from them in one place
+// (measure/call_failure.h).
+enum class CallEnding {
+    Answered,
+    Exception,             // the function raised an ABAP exception, whose name comes along
+    SystemException,       // an ABAP runtime failure or message
+    CommunicationFailure,  // the connection failed
+    OtherFailure,
+};
 
 // Why the sensor did not hand a logon to the library at all.
 enum class LogonRefusal {
@@ -81,15 +87,15 @@ struct LogonOutcome {
 };
 
 struct IdentityOutcome {
-    int code = kRfcOk;
-    std::string failureText;
+    CallEnding ending = CallEnding::Answered;
+    std::string exception;       // the exception's name, with CallEnding::Exception
     std::string databaseSystem;  // at most 10 characters
     std::string hostName;        // at most 8 characters
 };
 
 struct LockWaitersOutcome {
-    int code = kRfcOk;
-    std::string failureText;
+    CallEnding ending = CallEnding::Answered;
+    std::string exception;    // the exception's name, with CallEnding::Exception
     std::uint32_t count = 0;  // one per exclusive lock waiter
 };
 

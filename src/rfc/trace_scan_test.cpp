@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "rfc/classic/remote_calls.h"
 #include "support/fake_file_system.h"
 #include "support/windows_text.h"
 
@@ -91,13 +90,6 @@ TEST(TraceScanTest, LargeTraceFileGivesTheFindingOfItsEnd) {
     }
 }
 
-TEST(RemoteCallsTest, OutcomeTexts) {
-    EXPECT_EQ(OutcomeText(1, ""), "Error 1014: RFC-Failure raised !");
-    EXPECT_EQ(OutcomeText(2, "NOT_FOUND"), "Error 1012: Exception.: NOT_FOUND");
-    EXPECT_EQ(OutcomeText(3, "ignored"), "Error 1013: Sys-Exception raised !");
-    EXPECT_EQ(OutcomeText(7, ""), "Error 1015: Other Failure raised !");
-    EXPECT_EQ(OutcomeText(-1, ""), "Error 1015: Other Failure raised !");
-}
 
 }  // namespace
 }  // namespace trevalunda

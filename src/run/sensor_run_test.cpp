@@ -275,7 +275,7 @@ TEST_F(SensorRunTest, FailuresOfOneSystemEndTheRun) {
          {"LogOn PRD sapprd"}},
         {"identity call",
          [](FakeSystem& s) {
-             s.identity = {1, "Error 1014: RFC-Failure raised !", "", ""};
+             s.identity = {CallEnding::CommunicationFailure, "", "", ""};
          },
          "Error 1014: RFC-Failure raised ! - finding",
          {"LogOn PRD sapprd", "AskIdentity", "FailureFinding", "Close"}},
@@ -285,7 +285,7 @@ TEST_F(SensorRunTest, FailuresOfOneSystemEndTheRun) {
          {"LogOn PRD sapprd", "AskIdentity", "Close"}},
         {"lock waiters",
          [](FakeSystem& s) {
-             s.locks = {2, "Error 1012: Exception.: NOT_FOUND", 0};
+             s.locks = {CallEnding::Exception, "NOT_FOUND", 0};
          },
          "Error 1012: Exception.: NOT_FOUND - finding",
          {"LogOn PRD sapprd", "AskIdentity", "CountLockWaiters", "Close", "FailureFinding"}},

@@ -163,7 +163,7 @@ TEST(DiagnoseTest, NamesTheFirstFailingStepAndWhatToDo) {
          "the sensor measures systems on Oracle only: point the profile at an Oracle system"},
         {"lock call failure",
          [](DiagnoseWorld& t) {
-             t.landscape_.systems["PRD"].locks = {2, "Error 1012: Exception.: NOT_FOUND", 0};
+             t.landscape_.systems["PRD"].locks = {CallEnding::Exception, "NOT_FOUND", 0};
          },
          "Lock waiters...: Error 1012: Exception.: NOT_FOUND (S_DB_EXCLUSIVE_LOCK_WAITERS in 5 "
          "ms): error record: message the library's reason",

@@ -5,6 +5,7 @@
 #include "config/prtg_credentials.h"
 #include "config/sensor_listing.h"
 #include "config/system_profile.h"
+#include "measure/call_failure.h"
 #include "output/form_writer.h"
 #include "rfc/trace_scan.h"
 #include "tool/listed_profiles.h"
@@ -229,8 +230,9 @@ bool ReportIdentity(Report& report, const SystemSeen& system, const Fatal* failu
     }
     const IdentityOutcome& identity = system.identity->outcome;
     const std::string step = InStep(kSystemInfoStep, system.identity->took);
-    if (identity.code != kRfcOk) {
-        report.Line("System info", identity.failureText + step + ": " + system.failureDescription);
+    if (identity.ending != CallEnding::Answered) {
+        report.Line("System info", CallFailureText(identity.ending, identity.exception) + step +
+                                       ": " + system.failureDescription);
         report.Remedy(RemoteCallRemedy(kSystemInfoStep));
         return false;
     }
@@ -251,8 +253,9 @@ void ReportLockWaiters(Report& report, const SystemSeen& system) {
     }
     const LockWaitersOutcome& locks = system.locks->outcome;
     const std::string step = InStep(kLockWaitersStep, system.locks->took);
-    if (locks.code != kRfcOk) {
-        report.Line("Lock waiters", locks.failureText + step + ": " + system.failureDescription);
+    if (locks.ending != CallEnding::Answered) {
+        report.Line("Lock waiters", CallFailureText(locks.ending, locks.exception) + step + ": " +
+                                        system.failureDescription);
         report.Remedy(RemoteCallRemedy(kLockWaitersStep));
         return;
     }

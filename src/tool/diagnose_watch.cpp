@@ -84,13 +84,13 @@ Result<LogonOutcome> WatchedRfcClient::LogOn(const LogonData& system) {
 Result<IdentityOutcome> WatchedRfcClient::AskIdentity() {
     return Step(
         kSystemInfoStep, &SystemSeen::identity, [&] { return client_->AskIdentity(); },
-        [](const IdentityOutcome& identity) { return identity.code != kRfcOk; });
+        [](const IdentityOutcome& identity) { return identity.ending != CallEnding::Answered; });
 }
 
 Result<LockWaitersOutcome> WatchedRfcClient::CountLockWaiters() {
     return Step(
         kLockWaitersStep, &SystemSeen::locks, [&] { return client_->CountLockWaiters(); },
-        [](const LockWaitersOutcome& locks) { return locks.code != kRfcOk; });
+        [](const LockWaitersOutcome& locks) { return locks.ending != CallEnding::Answered; });
 }
 
 // No document names the close: it has finished once the library returns.

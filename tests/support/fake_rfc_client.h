@@ -18,8 +18,8 @@ namespace trevalunda::testing {
 struct FakeSystem {
     bool reachable = true;
     std::string logonReason;  // the library's reason when the logon fails
-    IdentityOutcome identity{kRfcOk, "", "ORACLE", "hsys"};
-    LockWaitersOutcome locks{kRfcOk, "", 5};
+    IdentityOutcome identity{CallEnding::Answered, "", "ORACLE", "hsys"};
+    LockWaitersOutcome locks{CallEnding::Answered, "", 5};
     std::string libraryErrorAt;  // "identity" or "locks": that step fails inside the library
     // Side by side: the step ("logon", "identity" or "locks") waits until the client is
     // cancelled; and the system counts its lock waiters only after the system named here has.
@@ -92,7 +92,7 @@ class FakeRfcClient final : public RfcClient {
             return Fatal::LibraryError("RfcCall RFC_SYSTEM_INFO");
         }
         if (HangsAt(*current_, "identity")) {
-            return IdentityOutcome{7, "Error 1015: Other Failure raised !", "", ""};
+            return IdentityOutcome{CallEnding::OtherFailure, "", "", ""};
         }
         return current_->identity;
     }
@@ -102,7 +102,7 @@ class FakeRfcClient final : public RfcClient {
             return Fatal::LibraryError("ItCreate EXCLUSIVE_LOCK_WAITERS");
         }
         if (HangsAt(*current_, "locks")) {
-            return LockWaitersOutcome{7, "Error 1015: Other Failure raised !", 0};
+            return LockWaitersOutcome{CallEnding::OtherFailure, "", 0};
         }
         std::unique_lock guard(landscape_.lock);
         landscape_.progress.wait(guard, [&] {

@@ -58,9 +58,9 @@ Result<IdentityOutcome> ClassicRfcClient::AskIdentity() {
         return code.fatal();
     }
     IdentityOutcome outcome;
-    outcome.code = code.value();
-    if (outcome.code != kRfcOk) {
-        outcome.failureText = OutcomeText(outcome.code, exception);
+    outcome.ending = ClassicCallEnding(code.value());
+    if (outcome.ending != CallEnding::Answered) {
+        outcome.exception = ExceptionFor(outcome.ending, exception);
         return outcome;
     }
     outcome.databaseSystem = FieldText(fields, kRfcDatabaseSystem);
@@ -82,15 +82,15 @@ Result<LockWaitersOutcome> ClassicRfcClient::CountLockWaiters() {
         return code.fatal();
     }
     LockWaitersOutcome outcome;
-    outcome.code = code.value();
-    if (outcome.code == kRfcOk) {
+    outcome.ending = ClassicCallEnding(code.value());
+    if (outcome.ending == CallEnding::Answered) {
         Result<std::uint32_t> count = CountLines(functions_, table);
         if (!count.ok()) {
             return count.fatal();
         }
         outcome.count = count.value();
     } else {
-        outcome.failureText = OutcomeText(outcome.code, exception);
+        outcome.exception = ExceptionFor(outcome.ending, exception);
     }
     if (functions_.ItDelete(table) != 0) {
         return Fatal::LibraryError("ItDelete EXCLUSIVE_LOCK_WAITERS");

@@ -45,7 +45,7 @@ TEST_F(ClassicClientTest, CountsTheLinesAndDeletesTheTable) {
     fakeRfc.lines = 3;
     const Result<LockWaitersOutcome> outcome = client_->CountLockWaiters();
     ASSERT_TRUE(outcome.ok());
-    EXPECT_EQ(outcome.value().code, 0);
+    EXPECT_EQ(outcome.value().ending, CallEnding::Answered);
     EXPECT_EQ(outcome.value().count, 3u);
     EXPECT_EQ(fakeRfc.calls,
               (std::vector<std::string>{"ItCreate", "RfcCall S_DB_EXCLUSIVE_LOCK_WAITERS",
@@ -59,25 +59,29 @@ TEST_F(ClassicClientTest, FailedCallLeavesItsReport) {
         int callCode;
         int receiveCode;
         const char* exception;
-        std::string text;
+        CallEnding ending;
+        std::string exceptionName;
     } cases[] = {
-        {1, 0, nullptr, "Error 1014: RFC-Failure raised !"},
-        {0, 2, "ABC", "Error 1012: Exception.: ABC"},
-        {0, 2, nullptr, "Error 1012: Exception.: "},
-        {0, 3, "X", "Error 1013: Sys-Exception raised !"},
-        {0, 7, nullptr, "Error 1015: Other Failure raised !"},
+        {1, 0, nullptr, CallEnding::CommunicationFailure, ""},
+        {0, 2, "ABC", CallEnding::Exception, "ABC"},
+        {0, 2, nullptr, CallEnding::Exception, ""},
+        {0, 3, "X", CallEnding::SystemException, ""},
+        {0, 7, nullptr, CallEnding::OtherFailure, ""},
     };
     for (const Case& c : cases) {
         fakeRfc.callCode = c.callCode;
         fakeRfc.receiveCode = c.receiveCode;
         fakeRfc.exception = c.exception;
         const Result<LockWaitersOutcome> locks = client_->CountLockWaiters();
-        ASSERT_TRUE(locks.ok()) << c.text;
-        EXPECT_EQ(locks.value().failureText, c.text);
-        EXPECT_EQ(fakeRfc.calls.back(), "ItDelete") << c.text;
+        const std::string name = std::to_string(c.callCode) + "/" + std::to_string(c.receiveCode);
+        ASSERT_TRUE(locks.ok()) << name;
+        EXPECT_EQ(locks.value().ending, c.ending) << name;
+        EXPECT_EQ(locks.value().exception, c.exceptionName) << name;
+        EXPECT_EQ(fakeRfc.calls.back(), "ItDelete") << name;
         const Result<IdentityOutcome> identity = client_->AskIdentity();
-        ASSERT_TRUE(identity.ok()) << c.text;
-        EXPECT_EQ(identity.value().failureText, c.text);
+        ASSERT_TRUE(identity.ok()) << name;
+        EXPECT_EQ(identity.value().ending, c.ending) << name;
+        EXPECT_EQ(identity.value().exception, c.exceptionName) << name;
     }
 }
 

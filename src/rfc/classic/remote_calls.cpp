@@ -43,17 +43,23 @@ std::vector<RfcElementRow> ElementRows(NameBuffer& names,
 
 }  // namespace
 
-std::string OutcomeText(int code, const std::string& exception) {
+CallEnding ClassicCallEnding(int code) {
     switch (code) {
+        case kRfcOk:
+            return CallEnding::Answered;
         case kRfcFailure:
-            return "Error 1014: RFC-Failure raised !";
+            return CallEnding::CommunicationFailure;
         case kRfcException:
-            return "Error 1012: Exception.: " + exception;
+            return CallEnding::Exception;
         case kRfcSystemException:
-            return "Error 1013: Sys-Exception raised !";
+            return CallEnding::SystemException;
         default:
-            return "Error 1015: Other Failure raised !";
+            return CallEnding::OtherFailure;
     }
+}
+
+std::string ExceptionFor(CallEnding ending, const std::string& exceptionText) {
+    return ending == CallEnding::Exception ? exceptionText : std::string();
 }
 
 RemoteCalls::RemoteCalls(const RfcFunctions& functions, RunLog& log)

@@ -16,15 +16,19 @@ namespace trevalunda {
 class RunLog;
 struct RfcFunctions;
 
-// The outcome codes of a classic remote call: 0 ok (kRfcOk), 1 failure, 2 exception, 3 system
-// exception, any other value another failure.
+// The outcome codes of a classic remote call: 0 ok, 1 failure, 2 exception, 3 system exception,
+// any other value another failure.
+inline constexpr int kRfcOk = 0;
 inline constexpr int kRfcFailure = 1;
 inline constexpr int kRfcException = 2;
 inline constexpr int kRfcSystemException = 3;
 
-// The text a failed call leaves for its report ("Error 1014: RFC-Failure raised !" ...); the
-// exception text is quoted for code 2.
-std::string OutcomeText(int code, const std::string& exception);
+// How a call with the outcome code ended.
+CallEnding ClassicCallEnding(int code);
+
+// The exception's name that a failed call hands back with its ending: the library's exception
+// text for an ABAP exception, nothing for any other ending.
+std::string ExceptionFor(CallEnding ending, const std::string& exceptionText);
 
 // What RFC_SYSTEM_INFO hands back; only the system information record is used.
 struct SystemInfoFields {

@@ -27,6 +27,11 @@ std::u16string_view FieldText(const char16_t (&field)[Size]) {
     return {field, static_cast<std::size_t>(end - field)};
 }
 
+// The name of the ABAP exception that a failed step raised; empty for any other failure.
+std::string ExceptionOf(const NwRfcErrorInfo& info) {
+    return info.code == kNwRfcAbapException ? TextFromUtf16(FieldText(info.key)) : std::string();
+}
+
 // The system number as two digits at least: "0" gives "00", "7" gives "07".
 std::string TwoDigitSystemNumber(std::string_view text) {
     std::string digits = std::to_string(ParseLeadingInteger(text));
@@ -188,10 +193,9 @@ const std::optional<std::string>& NetWeaverRfcClient::Configuration() {
     return configuration_;
 }
 
-int NetWeaverRfcClient::Failed(const NwRfcErrorInfo& info) {
+void NetWeaverRfcClient::Failed(const NwRfcErrorInfo& info) {
     lastMessage_ = NetWeaverMessage(info);
     lastKey_ = TextFromUtf16(FieldText(info.key));
-    return info.code != kNwRfcOk ? info.code : kNwRfcUnknownError;
 }
 
 Result<LogonOutcome> NetWeaverRfcClient::LogOn(const LogonData& system) {
@@ -262,8 +266,9 @@ Result<IdentityOutcome> NetWeaverRfcClient::AskIdentity() {
         !call.ReadChars(u"RFCSI_EXPORT", u"RFCDBSYS", kDatabaseSystemLength, outcome.databaseSystem,
                         info) ||
         !call.ReadChars(u"RFCSI_EXPORT", u"RFCHOST", kHostLength, outcome.hostName, info)) {
-        outcome.code = Failed(info);
-        outcome.failureText = NetWeaverOutcomeText(info);
+        Failed(info);
+        outcome.ending = NetWeaverCallEnding(info);
+        outcome.exception = ExceptionOf(info);
         outcome.databaseSystem.clear();
         outcome.hostName.clear();
     }
@@ -278,8 +283,9 @@ Result<LockWaitersOutcome> NetWeaverRfcClient::CountLockWaiters() {
     services_.log.WriteTraceLine(connectionNumber_, "RfcCall called", "");
     services_.log.WriteTraceLine(connectionNumber_, "RfcReceive called", "");
     if (!answered || !call.CountRows(u"EXCLUSIVE_LOCK_WAITERS", outcome.count, info)) {
-        outcome.code = Failed(info);
-        outcome.failureText = NetWeaverOutcomeText(info);
+        Failed(info);
+        outcome.ending = NetWeaverCallEnding(info);
+        outcome.exception = ExceptionOf(info);
         outcome.count = 0;
     }
     return outcome;
@@ -365,17 +371,17 @@ void NetWeaverRfcClient::PrintErrorReport(platform::OutputSink& out, std::string
     out.Write("\n");
 }
 
-std::string NetWeaverOutcomeText(const NwRfcErrorInfo& info) {
+CallEnding NetWeaverCallEnding(const NwRfcErrorInfo& info) {
     switch (info.code) {
         case kNwRfcAbapException:
-            return "Error 1012: Exception.: " + TextFromUtf16(FieldText(info.key));
+            return CallEnding::Exception;
         case kNwRfcAbapRuntimeFailure:
         case kNwRfcAbapMessage:
-            return "Error 1013: Sys-Exception raised !";
+            return CallEnding::SystemException;
         case kNwRfcCommunicationFailure:
-            return "Error 1014: RFC-Failure raised !";
+            return CallEnding::CommunicationFailure;
         default:
-            return "Error 1015: Other Failure raised !";
+            return CallEnding::OtherFailure;
     }
 }
 

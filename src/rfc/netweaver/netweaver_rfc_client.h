@@ -42,8 +42,8 @@ class NetWeaverRfcClient final : public RfcClient {
     // SAP's own configuration file "sapnwrfc.ini" beside the executable, read at the first
     // logon (the library is pointed at its folder then); nothing when there is none.
     const std::optional<std::string>& Configuration();
-    // Notes the library's reason for a failed step and gives the step's outcome code.
-    int Failed(const NwRfcErrorInfo& info);
+    // Notes the library's reason for a failed step.
+    void Failed(const NwRfcErrorInfo& info);
     // The open connection for the next call of the client's own thread; null with the code
     // kNwRfcCanceled once the client was cancelled (the step then fails without calling the
     // library).
@@ -68,10 +68,10 @@ class NetWeaverRfcClient final : public RfcClient {
     std::string lastKey_;                 // the key of the last failure's error info
 };
 
-// The sensor's message for a failed remote step of the NetWeaver library: an ABAP exception
-// with its name, an ABAP runtime failure or message, a communication failure, or another
-// failure.
-std::string NetWeaverOutcomeText(const NwRfcErrorInfo& info);
+// How a failed remote step of the NetWeaver library ended: an ABAP exception, an ABAP runtime
+// failure or message, a communication failure, or another failure (also where the error info
+// tells none, since the step failed).
+CallEnding NetWeaverCallEnding(const NwRfcErrorInfo& info);
 
 // The library's message as the sensor quotes it: every run of blanks and line ends one
 // blank, trimmed, at most 200 characters.

@@ -120,11 +120,11 @@ TEST_F(NetWeaverClientTest, FailedLogonGivesTheLibrarysMessage) {
 TEST_F(NetWeaverClientTest, IdentityAndLockWaiters) {
     ASSERT_TRUE(client_->LogOn(System()).value().opened);
     const IdentityOutcome identity = client_->AskIdentity().value();
-    EXPECT_EQ(identity.code, 0);
+    EXPECT_EQ(identity.ending, CallEnding::Answered);
     EXPECT_EQ(identity.databaseSystem, "ORACLE    ");
     EXPECT_EQ(identity.hostName, "hprd    ");
     const LockWaitersOutcome locks = client_->CountLockWaiters().value();
-    EXPECT_EQ(locks.code, 0);
+    EXPECT_EQ(locks.ending, CallEnding::Answered);
     EXPECT_EQ(locks.count, 4u);
     EXPECT_EQ(fakeNetWeaver.calls,
               (std::vector<std::string>{"RfcOpenConnection", "RfcGetFunctionDesc RFC_SYSTEM_INFO",
@@ -136,34 +136,39 @@ TEST_F(NetWeaverClientTest, IdentityAndLockWaiters) {
     EXPECT_EQ(fakeNetWeaver.liveFunctions, 0);
 }
 
-TEST_F(NetWeaverClientTest, FailedStepsGiveTheSensorsMessageAndTheLibrarys) {
+TEST_F(NetWeaverClientTest, FailedStepsGiveTheirEndingAndTheLibrarysReason) {
     struct Case {
         const char* step;
         int code;
         std::u16string key;
-        std::string text;
+        CallEnding ending;
+        std::string exception;
     } cases[] = {
-        {"invoke", kNwRfcAbapException, u"NOT_FOUND", "Error 1012: Exception.: NOT_FOUND"},
-        {"invoke", kNwRfcAbapRuntimeFailure, u"", "Error 1013: Sys-Exception raised !"},
-        {"invoke", kNwRfcAbapMessage, u"", "Error 1013: Sys-Exception raised !"},
-        {"desc", kNwRfcCommunicationFailure, u"", "Error 1014: RFC-Failure raised !"},
-        {"create", kNwRfcMemoryInsufficient, u"", "Error 1015: Other Failure raised !"},
-        {"structure", kNwRfcInvalidParameter, u"", "Error 1015: Other Failure raised !"},
-        {"chars", kNwRfcNotFound, u"", "Error 1015: Other Failure raised !"},
-        {"table", kNwRfcNotFound, u"", "Error 1015: Other Failure raised !"},
-        {"rows", kNwRfcInvalidHandle, u"", "Error 1015: Other Failure raised !"},
+        {"invoke", kNwRfcAbapException, u"NOT_FOUND", CallEnding::Exception, "NOT_FOUND"},
+        {"invoke", kNwRfcAbapRuntimeFailure, u"", CallEnding::SystemException, ""},
+        {"invoke", kNwRfcAbapMessage, u"", CallEnding::SystemException, ""},
+        {"desc", kNwRfcCommunicationFailure, u"", CallEnding::CommunicationFailure, ""},
+        {"create", kNwRfcMemoryInsufficient, u"", CallEnding::OtherFailure, ""},
+        {"structure", kNwRfcInvalidParameter, u"", CallEnding::OtherFailure, ""},
+        {"chars", kNwRfcNotFound, u"", CallEnding::OtherFailure, ""},
+        {"table", kNwRfcNotFound, u"", CallEnding::OtherFailure, ""},
+        {"rows", kNwRfcInvalidHandle, u"", CallEnding::OtherFailure, ""},
     };
     for (const Case& c : cases) {
         NewClient();
         ASSERT_TRUE(client_->LogOn(System()).value().opened);
         FailAt(c.step, c.code, u"the\nreason", c.key);
         const bool tableStep = std::string(c.step) == "table" || std::string(c.step) == "rows";
-        const int code = tableStep ? client_->CountLockWaiters().value().code
-                                   : client_->AskIdentity().value().code;
-        const std::string text = tableStep ? client_->CountLockWaiters().value().failureText
-                                           : client_->AskIdentity().value().failureText;
-        EXPECT_EQ(code, c.code) << c.step << " " << c.code;
-        EXPECT_EQ(text, c.text) << c.step << " " << c.code;
+        const auto [ending, exception] = [&] {
+            if (tableStep) {
+                const LockWaitersOutcome locks = client_->CountLockWaiters().value();
+                return std::pair(locks.ending, locks.exception);
+            }
+            const IdentityOutcome identity = client_->AskIdentity().value();
+            return std::pair(identity.ending, identity.exception);
+        }();
+        EXPECT_EQ(ending, c.ending) << c.step << " " << c.code;
+        EXPECT_EQ(exception, c.exception) << c.step << " " << c.code;
         EXPECT_EQ(client_->FailureFinding(), " - the reason") << c.step;
         EXPECT_EQ(fakeNetWeaver.liveFunctions, 0) << c.step << ": every function destroyed";
     }
@@ -172,7 +177,7 @@ TEST_F(NetWeaverClientTest, FailedStepsGiveTheSensorsMessageAndTheLibrarys) {
 TEST_F(NetWeaverClientTest, WithoutAMessageTheTraceFileIsAsked) {
     ASSERT_TRUE(client_->LogOn(System()).value().opened);
     FailAt("invoke", kNwRfcCommunicationFailure, u" \n ");
-    EXPECT_EQ(client_->AskIdentity().value().code, kNwRfcCommunicationFailure);
+    EXPECT_EQ(client_->AskIdentity().value().ending, CallEnding::CommunicationFailure);
     EXPECT_EQ(client_->FailureFinding(), " - Look for Trace-File");
     files_.Add("Dev_Rfc.Trc", "ERROR       partner not reached\n");
     EXPECT_EQ(client_->FailureFinding(), " - partner not reached");
