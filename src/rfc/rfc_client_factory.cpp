@@ -50,4 +50,9 @@ Result<std::unique_ptr<RfcClient>> OpenRfcClient(const std::string& libraryName,
     return client;
 }
 
+Result<std::unique_ptr<RfcClient>> LibraryRfcClients::Open(const std::string& libraryName,
+                                                           const RfcClientServices& services) {
+    return OpenRfcClient(libraryName, executablePath_, services);
+}
+
 }  // namespace trevalunda

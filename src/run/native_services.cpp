@@ -8,15 +8,11 @@ namespace trevalunda {
 
 RunServices NativeRunServices(platform::FileSystem& files, platform::OutputSink& out) {
     const std::string executablePath = platform::ExecutablePath();
-    RfcClientFactory rfcClients = [&files, executablePath](const std::string& library, RunLog& log,
-                                                           platform::OutputSink& output) {
-        return OpenRfcClient(library, executablePath, {files, output, log});
-    };
     return {files,
             out,
             platform::LocalTimeOfDay,
             executablePath,
-            std::move(rfcClients),
+            std::make_unique<LibraryRfcClients>(executablePath),
             platform::EndProcess,
             platform::EnvironmentVariable,
             nullptr,

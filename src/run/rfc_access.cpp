@@ -15,8 +15,8 @@ Status StartRfcClient(RunRecords& records, RunServices& services) {
     // Loading may wait (a library on a share, or one that waits for an answer nobody gives):
     // the deadline then names the loading.
     records.rfcStep.Enter("", kLoadingStep);
-    Result<std::unique_ptr<RfcClient>> opened =
-        services.rfcClients(records.settings.rfcLibrary, records.log, services.out);
+    Result<std::unique_ptr<RfcClient>> opened = services.rfcClients->Open(
+        records.settings.rfcLibrary, {services.files, services.out, records.log});
     records.rfcStep.Leave();
     if (!opened.ok()) {
         return opened.fatal();

@@ -17,6 +17,7 @@
 #include "platform/deadline_alarm.h"
 #include "platform/output_sink.h"
 #include "rfc/rfc_client.h"
+#include "rfc/rfc_client_factory.h"
 #include "run/exit_code.h"
 #include "run/run_context.h"
 #include "run/run_deadline.h"
@@ -28,19 +29,13 @@ class FileSystem;
 }
 class RunObserver;
 
-// Opens the RFC library that the installation names (empty: the default library) and gives
-// the sensor's client for it; the client writes its call trace to the run log and the lines
-// a library prints to the run's output.
-using RfcClientFactory = std::function<Result<std::unique_ptr<RfcClient>>(
-    const std::string& library, RunLog& log, platform::OutputSink& out)>;
-
 // What a run needs of the world around it.
 struct RunServices {
     platform::FileSystem& files;
     platform::OutputSink& out;
     std::function<std::string()> timeOfDay;
     std::string executablePath;
-    RfcClientFactory rfcClients;
+    std::unique_ptr<RfcClientFactory> rfcClients;
     // Ends the process at once with the exit code, from any thread.
     std::function<void(int)> endProcess;
     // The process's environment, where PRTG passes the device's credentials.

@@ -100,11 +100,11 @@ class SensorRunTest : public ::testing::Test {
                                  return std::string("12:00:00");
                              },
                              kSensorFolder + "trevalunda.exe",
-                             [this](const std::string&, RunLog&, platform::OutputSink&) {
+                             std::make_unique<testing::FakeRfcClients>([this] {
                                  ++landscape_.clientsOpened;
                                  return Result<std::unique_ptr<RfcClient>>(
                                      std::make_unique<testing::FakeRfcClient>(landscape_));
-                             },
+                             }),
                              [this](int code) {
                                  if (!threadsMayStay_) {
                                      ADD_FAILURE() << "the run's deadline passed";
@@ -120,7 +120,7 @@ class SensorRunTest : public ::testing::Test {
             }
             return found->second;
         };
-        return SensorRun(services, std::move(arguments)).Execute();
+        return SensorRun(std::move(services), std::move(arguments)).Execute();
     }
 
     testing::FakeFileSystem files_;

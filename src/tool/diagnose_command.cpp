@@ -110,8 +110,8 @@ ToolExit RunDiagnose(const std::vector<std::string>& arguments, ToolServices& se
     DiagnoseObserver observer(seen);
     sensor.observer = &observer;
     platform::OutputSink* runOutput = nullptr;
-    sensor.rfcClients =
-        WatchRfcClients(std::move(sensor.rfcClients), seen, services.clock, runOutput);
+    sensor.rfcClients = std::make_unique<WatchedRfcClients>(std::move(sensor.rfcClients), seen,
+                                                            services.clock, runOutput);
     // The deadline's thread, not the alarm, answers at the deadline, so that the run ends the
     // process through endProcess there (and at its end when it left threads behind): the
     // report is finished first, and its exit code is the process's.

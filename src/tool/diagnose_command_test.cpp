@@ -37,14 +37,13 @@ struct DiagnoseWorld {
         };
         harness_.services.sensorServices = [this](platform::FileSystem& files,
                                                   platform::OutputSink& out) {
-            return RunServices{files,
-                               out,
-                               [] { return std::string("12:00:00"); },
-                               sensorFolder_ + "trevalunda-profile.exe",
-                               [this](const std::string&, RunLog&, platform::OutputSink&) {
-                                   return openLibrary_();
-                               },
-                               [](int) { ADD_FAILURE() << "the run's deadline passed"; }};
+            return RunServices{
+                files,
+                out,
+                [] { return std::string("12:00:00"); },
+                sensorFolder_ + "trevalunda-profile.exe",
+                std::make_unique<testing::FakeRfcClients>([this] { return openLibrary_(); }),
+                [](int) { ADD_FAILURE() << "the run's deadline passed"; }};
         };
     }
 

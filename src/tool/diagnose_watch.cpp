@@ -113,27 +113,23 @@ std::unique_ptr<RfcClient> WatchedRfcClient::ClientForAnotherThread(RunLog& log)
     return std::make_unique<WatchedRfcClient>(std::move(own), seen_, out_, clock_);
 }
 
-RfcClientFactory WatchRfcClients(RfcClientFactory clients, RunSeen& seen, Clock clock,
-                                 platform::OutputSink*& runOutput) {
-    return [clients = std::move(clients), &seen, clock = std::move(clock), &runOutput](
-               const std::string& library, RunLog& log,
-               platform::OutputSink& out) -> Result<std::unique_ptr<RfcClient>> {
-        const auto start = clock();
-        Result<std::unique_ptr<RfcClient>> opened = clients(library, log, out);
-        const auto ended = clock();
-        const platform::OutputHold hold = out.Hold();
-        runOutput = &out;
-        seen.library.opening = true;
-        seen.library.took = Between(start, ended);
-        if (!opened.ok()) {
-            seen.library.failure = opened.fatal();
-            return opened;
-        }
-        seen.library.name = opened.value()->LibraryName();
-        seen.library.kind = opened.value()->Kind();
-        return std::unique_ptr<RfcClient>(
-            std::make_unique<WatchedRfcClient>(std::move(opened.value()), seen, out, clock));
-    };
+Result<std::unique_ptr<RfcClient>> WatchedRfcClients::Open(const std::string& libraryName,
+                                                           const RfcClientServices& services) {
+    const auto start = clock_();
+    Result<std::unique_ptr<RfcClient>> opened = clients_->Open(libraryName, services);
+    const auto ended = clock_();
+    const platform::OutputHold hold = services.out.Hold();
+    runOutput_ = &services.out;
+    seen_.library.opening = true;
+    seen_.library.took = Between(start, ended);
+    if (!opened.ok()) {
+        seen_.library.failure = opened.fatal();
+        return opened;
+    }
+    seen_.library.name = opened.value()->LibraryName();
+    seen_.library.kind = opened.value()->Kind();
+    return std::unique_ptr<RfcClient>(
+        std::make_unique<WatchedRfcClient>(std::move(opened.value()), seen_, services.out, clock_));
 }
 
 }  // namespace trevalunda::tool

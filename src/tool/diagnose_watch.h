@@ -62,7 +62,23 @@ class WatchedRfcClient final : public RfcClient {
 
 // The run's factory of RFC clients, with the library's opening and every client it hands out
 // watched. `runOutput` gets the run's output, whose hold guards what is seen.
-RfcClientFactory WatchRfcClients(RfcClientFactory clients, RunSeen& seen, Clock clock,
-                                 platform::OutputSink*& runOutput);
+class WatchedRfcClients final : public RfcClientFactory {
+  public:
+    WatchedRfcClients(std::unique_ptr<RfcClientFactory> clients, RunSeen& seen, Clock clock,
+                      platform::OutputSink*& runOutput)
+        : clients_(std::move(clients)),
+          seen_(seen),
+          clock_(std::move(clock)),
+          runOutput_(runOutput) {}
+
+    Result<std::unique_ptr<RfcClient>> Open(const std::string& libraryName,
+                                            const RfcClientServices& services) override;
+
+  private:
+    std::unique_ptr<RfcClientFactory> clients_;
+    RunSeen& seen_;
+    Clock clock_;
+    platform::OutputSink*& runOutput_;
+};
 
 }  // namespace trevalunda::tool

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 
 #include "platform/output_sink.h"
 #include "rfc/rfc_client.h"
+#include "rfc/rfc_client_factory.h"
 
 namespace trevalunda::testing {
 
@@ -168,5 +170,18 @@ inline void AwaitClientsGone(FakeLandscape& landscape) {
     std::unique_lock guard(landscape.lock);
     landscape.progress.wait(guard, [&] { return landscape.clientsAlive == 0; });
 }
+
+// A factory of RFC clients whose opening the test decides.
+class FakeRfcClients final : public RfcClientFactory {
+  public:
+    using Opening = std::function<Result<std::unique_ptr<RfcClient>>()>;
+    explicit FakeRfcClients(Opening open) : open_(std::move(open)) {}
+    Result<std::unique_ptr<RfcClient>> Open(const std::string&, const RfcClientServices&) override {
+        return open_();
+    }
+
+  private:
+    Opening open_;
+};
 
 }  // namespace trevalunda::testing
