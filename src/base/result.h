@@ -16,7 +16,8 @@ inline constexpr int kGlobalListingUnreadable = -2;  // "Error 10x1: ProFile SAP
 // A failure that ends the run. Operations return it instead of ending the process. Usually
 // its message becomes the text of the error document and the exit code is 2; when the RFC
 // library failed in a structure or table operation, the message names that operation and the
-// run ends with the library's error report and exit code 1 instead.
+// run ends with the library's error report, which the failure carries, and exit code 1
+// instead.
 struct Fatal {
     std::string message;
     bool libraryError = false;
@@ -27,8 +28,12 @@ struct Fatal {
     // What the number leaves open, where the folder that raised the failure knows more: for
     // Error 1050 the platform's LibraryFault.
     int cause = 0;
+    // With a library error, the library's own report, printed before the run ends.
+    std::string libraryReport = {};
 
-    static Fatal LibraryError(std::string operation) { return {std::move(operation), true}; }
+    static Fatal LibraryError(std::string operation, std::string report) {
+        return {std::move(operation), true, 0, 0, std::move(report)};
+    }
     // The sensor's message "Error <number>: <text>".
     static Fatal Numbered(int number, std::string_view text, int cause = 0) {
         return {"Error " + std::to_string(number) + ": " + std::string(text), false, number, cause};

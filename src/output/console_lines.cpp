@@ -4,8 +4,7 @@
 
 namespace trevalunda {
 
-void PrintLabelValue(platform::OutputSink& out, std::string_view label, int indent, int width,
-                     std::string_view value) {
+std::string LabelValueLine(std::string_view label, int indent, int width, std::string_view value) {
     std::string line(static_cast<std::size_t>(std::max(indent, 0)), ' ');
     line += label;
     if (label.size() < static_cast<std::size_t>(std::max(width, 0))) {
@@ -14,7 +13,12 @@ void PrintLabelValue(platform::OutputSink& out, std::string_view label, int inde
     line += " : ";
     line += value;
     line += '\n';
-    out.Write(line);
+    return line;
+}
+
+void PrintLabelValue(platform::OutputSink& out, std::string_view label, int indent, int width,
+                     std::string_view value) {
+    out.Write(LabelValueLine(label, indent, width, value));
 }
 
 std::string StartLine(std::string_view time) {

@@ -11,7 +11,10 @@ namespace trevalunda {
 inline constexpr std::string_view kItemTitle = "Trevalunda";
 inline constexpr std::string_view kVersionText = "Vers 4.3 / 29.08.22";
 
-// Prints "<indent blanks><label padded to width> : <value>\n"; a longer label is printed whole.
+// "<indent blanks><label padded to width> : <value>\n"; a longer label is given whole.
+std::string LabelValueLine(std::string_view label, int indent, int width, std::string_view value);
+
+// Prints LabelValueLine.
 void PrintLabelValue(platform::OutputSink& out, std::string_view label, int indent, int width,
                      std::string_view value);
 

@@ -110,8 +110,8 @@ std::string_view RfcLibraryKindWords(RfcLibraryKind kind);
 // thread; where the library allows it, further clients serve further threads.
 //
 // A failure of the library itself (a structure or table operation the sensor relies on) is
-// a Fatal with libraryError set: the run then ends with the library's own error report and
-// exit code 1, and nothing may touch the library before that report.
+// a Fatal with libraryError set, which carries the library's own error report: the run then
+// ends with that report and exit code 1.
 class RfcClient {
   public:
     virtual ~RfcClient() = default;
@@ -131,10 +131,6 @@ class RfcClient {
     // What the library tells about the last failed remote step, as the text that follows
     // the step's failure text (" - " and a message).
     virtual std::string FailureFinding() = 0;
-
-    // The library's own report of a library error, printed before the run ends with exit
-    // code 1.
-    virtual void PrintErrorReport(platform::OutputSink& out, std::string_view operation) = 0;
 
     // The kind of library behind the client.
     virtual RfcLibraryKind Kind() const = 0;

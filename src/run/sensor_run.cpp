@@ -165,7 +165,8 @@ void SensorRun::AnswerAtDeadline() {
 ExitCode SensorRun::Fail(const Fatal& fatal) {
     const platform::OutputHold answer = services_.out.BeginAnswer();
     if (fatal.libraryError) {
-        records_.rfc->PrintErrorReport(services_.out, fatal.message);
+        services_.out.Write(fatal.libraryReport);
+        services_.out.Flush();
         return ExitCode::RfcError;
     }
     services_.out.Write(records_.document.FailurePiece(fatal.message));

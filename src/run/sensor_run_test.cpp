@@ -322,7 +322,8 @@ TEST_F(SensorRunTest, LibraryErrorAfterTheFirstChannelEndsWithTheLibrarysReport)
     EXPECT_EQ(Run({"GLOBAL", "LOCKS"}), ExitCode::RfcError);
     EXPECT_EQ(out_.Text(), kOpening + Channel("PRD", "5") +
                                "RFC error\noperation/code  : ItCreate EXCLUSIVE_LOCK_WAITERS\n");
-    EXPECT_EQ(landscape_.calls.back(), "PrintErrorReport") << "the connection stays for the report";
+    EXPECT_EQ(landscape_.calls.back(), "CountLockWaiters")
+        << "the connection stays: the library closes it with its report";
 }
 
 TEST_F(SensorRunTest, FailedIdentityCheckCompletesTheOpenDocument) {

@@ -34,9 +34,6 @@ class WatchedRfcClient final : public RfcClient {
     Result<LockWaitersOutcome> CountLockWaiters() override;
     void Close() override;
     std::string FailureFinding() override { return client_->FailureFinding(); }
-    void PrintErrorReport(platform::OutputSink& out, std::string_view operation) override {
-        client_->PrintErrorReport(out, operation);
-    }
     RfcLibraryKind Kind() const override { return client_->Kind(); }
     std::string DescribeLastFailure() override { return client_->DescribeLastFailure(); }
     std::unique_ptr<RfcClient> ClientForAnotherThread(RunLog& log) override;

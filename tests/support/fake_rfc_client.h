@@ -91,7 +91,7 @@ class FakeRfcClient final : public RfcClient {
     Result<IdentityOutcome> AskIdentity() override {
         Record("AskIdentity");
         if (current_->libraryErrorAt == "identity") {
-            return Fatal::LibraryError("RfcCall RFC_SYSTEM_INFO");
+            return LibraryError("RfcCall RFC_SYSTEM_INFO");
         }
         if (HangsAt(*current_, "identity")) {
             return IdentityOutcome{CallEnding::OtherFailure, "", "", ""};
@@ -101,7 +101,7 @@ class FakeRfcClient final : public RfcClient {
     Result<LockWaitersOutcome> CountLockWaiters() override {
         Record("CountLockWaiters");
         if (current_->libraryErrorAt == "locks") {
-            return Fatal::LibraryError("ItCreate EXCLUSIVE_LOCK_WAITERS");
+            return LibraryError("ItCreate EXCLUSIVE_LOCK_WAITERS");
         }
         if (HangsAt(*current_, "locks")) {
             return LockWaitersOutcome{CallEnding::OtherFailure, "", 0};
@@ -133,10 +133,6 @@ class FakeRfcClient final : public RfcClient {
         Record("FailureFinding");
         return landscape_.finding;
     }
-    void PrintErrorReport(platform::OutputSink& out, std::string_view operation) override {
-        Record("PrintErrorReport");
-        out.Write("RFC error\noperation/code  : " + std::string(operation) + "\n");
-    }
     RfcLibraryKind Kind() const override { return landscape_.kind; }
     std::string DescribeLastFailure() override {
         Record("DescribeLastFailure");
@@ -144,6 +140,11 @@ class FakeRfcClient final : public RfcClient {
     }
 
   private:
+    // A library error with the start of the library's report.
+    static Fatal LibraryError(const std::string& operation) {
+        return Fatal::LibraryError(operation, "RFC error\noperation/code  : " + operation + "\n");
+    }
+
     void Record(std::string name) {
         const std::lock_guard guard(landscape_.lock);
         landscape_.calls.push_back(std::move(name));

@@ -25,7 +25,7 @@ Result<std::uint32_t> CountLines(const RfcFunctions& functions, void* table) {
     for (std::uint32_t line = 1; functions.ItFill(table) >= line; ++line) {
         ++count;
         if (functions.ItGetLine(table, line) == nullptr) {
-            return Fatal::LibraryError("ItGetLine EXCLUSIVE_LOCK_WAITERS");
+            return RfcLibraryError(functions, "ItGetLine EXCLUSIVE_LOCK_WAITERS");
         }
     }
     return count;
@@ -74,7 +74,7 @@ Result<LockWaitersOutcome> ClassicRfcClient::CountLockWaiters() {
     void* table =
         functions_.ItCreate(tableName, static_cast<std::uint32_t>(kLockWaiterLineLength), 0, 0);
     if (table == nullptr) {
-        return Fatal::LibraryError("ItCreate EXCLUSIVE_LOCK_WAITERS");
+        return RfcLibraryError(functions_, "ItCreate EXCLUSIVE_LOCK_WAITERS");
     }
     std::string exception;
     Result<int> code = calls_.CallLockWaiters(connection_, table, exception);
@@ -93,7 +93,7 @@ Result<LockWaitersOutcome> ClassicRfcClient::CountLockWaiters() {
         outcome.exception = ExceptionFor(outcome.ending, exception);
     }
     if (functions_.ItDelete(table) != 0) {
-        return Fatal::LibraryError("ItDelete EXCLUSIVE_LOCK_WAITERS");
+        return RfcLibraryError(functions_, "ItDelete EXCLUSIVE_LOCK_WAITERS");
     }
     return outcome;
 }
@@ -111,10 +111,6 @@ std::string ClassicRfcClient::FailureFinding() {
 
 std::string ClassicRfcClient::DescribeLastFailure() {
     return DescribeRfcLastError(functions_) + "; " + DescribeRfcTrace(services_.files);
-}
-
-void ClassicRfcClient::PrintErrorReport(platform::OutputSink& out, std::string_view operation) {
-    PrintRfcErrorReport(out, functions_, operation);
 }
 
 }  // namespace trevalunda

@@ -24,7 +24,6 @@ class ClassicRfcClient final : public RfcClient {
     Result<LockWaitersOutcome> CountLockWaiters() override;
     void Close() override;
     std::string FailureFinding() override;
-    void PrintErrorReport(platform::OutputSink& out, std::string_view operation) override;
     RfcLibraryKind Kind() const override { return RfcLibraryKind::Classic; }
     std::string DescribeLastFailure() override;
 

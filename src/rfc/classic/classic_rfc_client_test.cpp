@@ -102,6 +102,9 @@ TEST_F(ClassicClientTest, TableFailuresEndWithTheLibraryReport) {
         ASSERT_FALSE(outcome.ok()) << c.operation;
         EXPECT_TRUE(outcome.fatal().libraryError) << c.operation;
         EXPECT_EQ(outcome.fatal().message, c.operation);
+        EXPECT_TRUE(outcome.fatal().libraryReport.starts_with(
+            "RFC error\noperation/code  : " + c.operation + "\n"))
+            << c.operation << ": the report comes with the failure";
     }
 }
 

@@ -30,31 +30,35 @@ ErrorHandlerContext errorHandlerContext;
 
 extern "C" void ReportRfcError(char* operation) noexcept {
     if (errorHandlerContext.out != nullptr && errorHandlerContext.functions != nullptr) {
-        PrintRfcErrorReport(*errorHandlerContext.out, *errorHandlerContext.functions,
-                            operation != nullptr ? operation : "");
+        platform::OutputSink& out = *errorHandlerContext.out;
+        const platform::OutputHold answer = out.BeginAnswer();
+        out.Write(
+            RfcErrorReport(*errorHandlerContext.functions, operation != nullptr ? operation : ""));
+        out.Flush();
     }
     platform::EndProcess(1);
 }
 
 }  // namespace
 
-void PrintRfcErrorReport(platform::OutputSink& out, const RfcFunctions& functions,
-                         std::string_view operation) {
-    const platform::OutputHold answer = out.BeginAnswer();
-    out.Write("RFC error\n");
-    PrintLabelValue(out, "operation/code", 0, kLabelWidth, operation);
+std::string RfcErrorReport(const RfcFunctions& functions, std::string_view operation) {
+    std::string report =
+        "RFC error\n" + LabelValueLine("operation/code", 0, kLabelWidth, operation);
     RfcErrorRecord record;
     std::memset(&record, 0, sizeof record);
     functions.RfcLastError(&record);
-    PrintLabelValue(out, "key", 0, kLabelWidth, FieldText(record.key));
-    PrintLabelValue(out, "status", 0, kLabelWidth, FieldText(record.status));
-    PrintLabelValue(out, "message", 0, kLabelWidth, FieldText(record.message));
-    PrintLabelValue(out, "internal status", 0, kLabelWidth, FieldText(record.internalStatus));
-    out.Write("\n");
+    report += LabelValueLine("key", 0, kLabelWidth, FieldText(record.key));
+    report += LabelValueLine("status", 0, kLabelWidth, FieldText(record.status));
+    report += LabelValueLine("message", 0, kLabelWidth, FieldText(record.message));
+    report += LabelValueLine("internal status", 0, kLabelWidth, FieldText(record.internalStatus));
+    report += "\n";
     functions.RfcClose(0);
-    out.Write("* Programm aborted...\n");
-    out.Write("* Error at EoXput-File...\n");
-    out.Flush();
+    return report + "* Programm aborted...\n* Error at EoXput-File...\n";
+}
+
+Fatal RfcLibraryError(const RfcFunctions& functions, std::string operation) {
+    std::string report = RfcErrorReport(functions, operation);
+    return Fatal::LibraryError(std::move(operation), std::move(report));
 }
 
 std::string DescribeRfcLastError(const RfcFunctions& functions) {

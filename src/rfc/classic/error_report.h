@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
+
 namespace trevalunda {
 
 namespace platform {
@@ -10,11 +12,14 @@ class OutputSink;
 }
 struct RfcFunctions;
 
-// Prints the RFC library's error report on the output: the failed operation, the library's
-// last error (key, status, message, internal status) and the closing lines. The caller ends
-// the process with exit code 1 afterwards.
-void PrintRfcErrorReport(platform::OutputSink& out, const RfcFunctions& functions,
-                         std::string_view operation);
+// The RFC library's error report: the failed operation, the library's last error (key,
+// status, message, internal status) and the closing lines. Asking for the last error, it
+// closes the library's connections, as the report always did; the process ends with exit code
+// 1 after the report.
+std::string RfcErrorReport(const RfcFunctions& functions, std::string_view operation);
+
+// A library error that the sensor detected in an operation: the failure, with the report.
+Fatal RfcLibraryError(const RfcFunctions& functions, std::string operation);
 
 // The library's last error record in words: "error record: key ..., status ..., message ...,
 // internal status ...", naming only the fields that hold text.

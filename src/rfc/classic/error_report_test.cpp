@@ -4,20 +4,17 @@
 
 #include <cstring>
 
-#include "platform/output_sink.h"
 #include "support/fake_rfc.h"
 
 namespace trevalunda {
 namespace {
 
-TEST(ErrorReportTest, PrintsTheLibrarysLastError) {
+TEST(ErrorReportTest, GivesTheLibrarysLastError) {
     const RfcFunctions functions = testing::FakeRfcFunctions();
     std::strcpy(testing::fakeRfc.lastError.key, "RFC_ERROR_LOGON_FAILURE");
     std::strcpy(testing::fakeRfc.lastError.status, "st");
     std::memset(testing::fakeRfc.lastError.message, 'm', sizeof testing::fakeRfc.lastError.message);
-    platform::StringSink out;
-    PrintRfcErrorReport(out, functions, "ItCreate EXCLUSIVE_LOCK_WAITERS");
-    EXPECT_EQ(out.Text(),
+    EXPECT_EQ(RfcErrorReport(functions, "ItCreate EXCLUSIVE_LOCK_WAITERS"),
               "RFC error\n"
               "operation/code  : ItCreate EXCLUSIVE_LOCK_WAITERS\n"
               "key             : RFC_ERROR_LOGON_FAILURE\n"

@@ -6,6 +6,7 @@
 
 #include "output/run_log.h"
 #include "rfc/classic/classic_functions.h"
+#include "rfc/classic/error_report.h"
 #include "rfc/classic/structures.h"
 #include "rfc/rfc_client.h"
 
@@ -75,7 +76,7 @@ Status RemoteCalls::InstallStructure(std::string_view name,
     std::vector<RfcElementRow> rows = ElementRows(names, fields);
     if (functions_.RfcInstallStructure(names.Add(name), rows.data(),
                                        static_cast<std::uint32_t>(rows.size()), &typeHandle) != 0) {
-        return Fatal::LibraryError("RfcInstallStructure");
+        return RfcLibraryError(functions_, "RfcInstallStructure");
     }
     return std::nullopt;
 }

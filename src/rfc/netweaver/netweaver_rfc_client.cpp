@@ -363,14 +363,6 @@ std::string NetWeaverRfcClient::DescribeLastFailure() {
     return text;
 }
 
-void NetWeaverRfcClient::PrintErrorReport(platform::OutputSink& out, std::string_view operation) {
-    const platform::OutputHold answer = out.BeginAnswer();
-    out.Write("RFC error\n");
-    PrintLabelValue(out, "operation/code", 0, 15, operation);
-    PrintLabelValue(out, "message", 0, 15, lastMessage_);
-    out.Write("\n");
-}
-
 CallEnding NetWeaverCallEnding(const NwRfcErrorInfo& info) {
     switch (info.code) {
         case kNwRfcAbapException:

@@ -30,7 +30,6 @@ class NetWeaverRfcClient final : public RfcClient {
     Result<LockWaitersOutcome> CountLockWaiters() override;
     void Close() override;
     std::string FailureFinding() override;
-    void PrintErrorReport(platform::OutputSink& out, std::string_view operation) override;
     RfcLibraryKind Kind() const override { return RfcLibraryKind::NetWeaver; }
     std::string DescribeLastFailure() override;
     std::unique_ptr<RfcClient> ClientForAnotherThread(RunLog& log) override;
