@@ -255,22 +255,27 @@ Result<LogonOutcome> NetWeaverRfcClient::LogOn(const LogonData& system) {
     return outcome;
 }
 
+bool NetWeaverRfcClient::Invoke(RemoteCall& call, NwRfcErrorInfo& info) {
+    const bool answered = call.Invoke(info);
+    services_.log.WriteTraceLine(connectionNumber_, "RfcCall called", "");
+    services_.log.WriteTraceLine(connectionNumber_, "RfcReceive called", "");
+    return answered;
+}
+
+CallEnding NetWeaverRfcClient::FailedCall(const NwRfcErrorInfo& info) {
+    Failed(info);
+    return NetWeaverCallEnding(info);
+}
+
 Result<IdentityOutcome> NetWeaverRfcClient::AskIdentity() {
     IdentityOutcome outcome;
     NwRfcErrorInfo info{};
     RemoteCall call(functions_, ConnectionForCall(info), Utf16FromText(kSystemInfoStep));
-    const bool answered = call.Invoke(info);
-    services_.log.WriteTraceLine(connectionNumber_, "RfcCall called", "");
-    services_.log.WriteTraceLine(connectionNumber_, "RfcReceive called", "");
-    if (!answered ||
+    if (!Invoke(call, info) ||
         !call.ReadChars(u"RFCSI_EXPORT", u"RFCDBSYS", kDatabaseSystemLength, outcome.databaseSystem,
                         info) ||
         !call.ReadChars(u"RFCSI_EXPORT", u"RFCHOST", kHostLength, outcome.hostName, info)) {
-        Failed(info);
-        outcome.ending = NetWeaverCallEnding(info);
-        outcome.exception = ExceptionOf(info);
-        outcome.databaseSystem.clear();
-        outcome.hostName.clear();
+        return IdentityOutcome{FailedCall(info), ExceptionOf(info), "", ""};
     }
     return outcome;
 }
@@ -279,14 +284,8 @@ Result<LockWaitersOutcome> NetWeaverRfcClient::CountLockWaiters() {
     LockWaitersOutcome outcome;
     NwRfcErrorInfo info{};
     RemoteCall call(functions_, ConnectionForCall(info), Utf16FromText(kLockWaitersStep));
-    const bool answered = call.Invoke(info);
-    services_.log.WriteTraceLine(connectionNumber_, "RfcCall called", "");
-    services_.log.WriteTraceLine(connectionNumber_, "RfcReceive called", "");
-    if (!answered || !call.CountRows(u"EXCLUSIVE_LOCK_WAITERS", outcome.count, info)) {
-        Failed(info);
-        outcome.ending = NetWeaverCallEnding(info);
-        outcome.exception = ExceptionOf(info);
-        outcome.count = 0;
+    if (!Invoke(call, info) || !call.CountRows(u"EXCLUSIVE_LOCK_WAITERS", outcome.count, info)) {
+        return LockWaitersOutcome{FailedCall(info), ExceptionOf(info), 0};
     }
     return outcome;
 }

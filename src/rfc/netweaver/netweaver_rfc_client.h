@@ -43,6 +43,10 @@ class NetWeaverRfcClient final : public RfcClient {
     const std::optional<std::string>& Configuration();
     // Notes the library's reason for a failed step.
     void Failed(const NwRfcErrorInfo& info);
+    // Invokes the remote function, with the call trace's lines; false when the call failed.
+    bool Invoke(RemoteCall& call, NwRfcErrorInfo& info);
+    // Notes the reason for a failed remote call and gives how the call ended.
+    CallEnding FailedCall(const NwRfcErrorInfo& info);
     // The open connection for the next call of the client's own thread; null with the code
     // kNwRfcCanceled once the client was cancelled (the step then fails without calling the
     // library).
