@@ -1,17 +1,24 @@
-// The deadline alarm on Windows: a timer of the process's thread pool, which starts no thread
-// of its own; its callback runs on a thread of the pool, writes the prepared answer and ends
-// the process. The run holds a lock while it writes to standard output, which the callback
-// takes too, so that the answer never lands inside a piece half written. (Measured under Wine
-// in paired runs of a single-system scan: the timer adds 0.5 % to a scan without deadline, a
-// thread of the run's own 3.7 %.)
+// The deadline alarm on Windows: a thread of its own, started when the alarm is armed, waits for
+// the deadline, writes the prepared answer and ends the process. The run holds a lock while it
+// writes to standard output, which the thread takes too, so that the answer never lands inside
+// a piece half written. Windows has no timer that interrupts the run's own thread, and a timer
+// of the thread pool runs its callback on a thread of the pool, which Windows may start only at
+// the deadline: a library whose loading waits holds the loader's lock then, without which no
+// thread can start, and the answer would never come. (Measured under Wine in paired runs of a
+// single-system scan: a timer of the pool added 0.5 % to a scan without deadline, a thread
+// 3.7 %; the run lets the thread go without waiting for it to end.)
 
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "platform/deadline_alarm.h"
 #include "platform/native_append.h"
@@ -46,79 +53,89 @@ void WriteAll(HANDLE to, std::string_view bytes) {
     }
 }
 
-class PoolTimerAlarm final : public DeadlineAlarm {
-  public:
-    PoolTimerAlarm() = default;
-    ~PoolTimerAlarm() override {
-        {
-            const std::lock_guard lock(mutex_);
-            answer_.reset();
-        }
-        if (timer_ != nullptr) {
-            ::SetThreadpoolTimer(timer_, nullptr, 0, 0);
-            ::WaitForThreadpoolTimerCallbacks(timer_, TRUE);
-            ::CloseThreadpoolTimer(timer_);
+// The state that the alarm's thread shares with the run; the thread keeps it alive, since the
+// run lets the thread go without waiting for it.
+struct AlarmState {
+    std::recursive_mutex mutex;  // the run's holds nest; the thread takes it to answer
+    std::optional<DeadlineAnswer> answer;
+    std::mutex waitMutex;
+    std::condition_variable changed;
+    bool running = false;   // under waitMutex: the thread has started
+    bool disarmed = false;  // under waitMutex
+};
+
+void AnswerAtDeadline(const std::shared_ptr<AlarmState>& state,
+                      std::chrono::steady_clock::time_point deadline) {
+    {
+        std::unique_lock wait(state->waitMutex);
+        state->running = true;
+        state->changed.notify_all();
+        if (state->changed.wait_until(wait, deadline, [&] { return state->disarmed; })) {
+            return;
         }
     }
-    PoolTimerAlarm(const PoolTimerAlarm&) = delete;
-    PoolTimerAlarm& operator=(const PoolTimerAlarm&) = delete;
+    const std::lock_guard lock(state->mutex);  // waits while the run writes
+    if (!state->answer) {
+        return;  // the run answers itself
+    }
+    WriteAll(::GetStdHandle(STD_OUTPUT_HANDLE), state->answer->output);
+    if (!state->answer->logFile.empty()) {
+        AppendToNativeFile(state->answer->logFile.c_str(), state->answer->logLine);
+    }
+    ::TerminateProcess(::GetCurrentProcess(), kExitCode);
+}
 
+class ThreadAlarm final : public DeadlineAlarm {
+  public:
+    ThreadAlarm() = default;
+    // Disarmed: the thread ends when it next wakes; nobody waits for it.
+    ~ThreadAlarm() override {
+        Withdraw();
+        {
+            const std::lock_guard wait(state_->waitMutex);
+            state_->disarmed = true;
+        }
+        state_->changed.notify_all();
+    }
+    ThreadAlarm(const ThreadAlarm&) = delete;
+    ThreadAlarm& operator=(const ThreadAlarm&) = delete;
+
+    // Returns once the thread runs: a thread that has not started yet cannot start while a
+    // library that is loading holds the loader's lock.
     bool Arm(std::chrono::steady_clock::time_point deadline) {
-        timer_ = ::CreateThreadpoolTimer(Answer, this, nullptr);
-        if (timer_ == nullptr) {
+        std::unique_lock wait(state_->waitMutex);
+        try {
+            std::thread(AnswerAtDeadline, state_, deadline).detach();
+        } catch (const std::system_error&) {
             return false;
         }
-        // A due time below zero counts from now, in units of 100 ns.
-        const auto left = std::max(deadline - std::chrono::steady_clock::now(),
-                                   std::chrono::steady_clock::duration::zero());
-        const LONGLONG units = -std::max<LONGLONG>(
-            1, std::chrono::duration_cast<std::chrono::nanoseconds>(left).count() / 100);
-        FILETIME due{};
-        due.dwLowDateTime = static_cast<DWORD>(units & 0xFFFFFFFF);
-        due.dwHighDateTime = static_cast<DWORD>(static_cast<ULONGLONG>(units) >> 32);
-        ::SetThreadpoolTimer(timer_, &due, 0, 0);
+        state_->changed.wait(wait, [this] { return state_->running; });
         return true;
     }
 
     void Prepare(const DeadlineAnswer& answer) override {
         DeadlineAnswer prepared{AsTextStream(answer.output), answer.logFile, answer.logLine};
-        const std::lock_guard lock(mutex_);
-        answer_ = std::move(prepared);
+        const std::lock_guard lock(state_->mutex);
+        state_->answer = std::move(prepared);
     }
 
     void Withdraw() override {
-        const std::lock_guard lock(mutex_);
-        answer_.reset();
+        const std::lock_guard lock(state_->mutex);
+        state_->answer.reset();
     }
 
-    void HoldOff() override { mutex_.lock(); }
-    void Release() override { mutex_.unlock(); }
+    void HoldOff() override { state_->mutex.lock(); }
+    void Release() override { state_->mutex.unlock(); }
 
   private:
-    static void CALLBACK Answer(PTP_CALLBACK_INSTANCE /*instance*/, PVOID context,
-                                PTP_TIMER /*timer*/) {
-        auto* alarm = static_cast<PoolTimerAlarm*>(context);
-        const std::lock_guard lock(alarm->mutex_);  // waits while the run writes
-        if (!alarm->answer_) {
-            return;  // the run answers itself
-        }
-        WriteAll(::GetStdHandle(STD_OUTPUT_HANDLE), alarm->answer_->output);
-        if (!alarm->answer_->logFile.empty()) {
-            AppendToNativeFile(alarm->answer_->logFile.c_str(), alarm->answer_->logLine);
-        }
-        ::TerminateProcess(::GetCurrentProcess(), kExitCode);
-    }
-
-    PTP_TIMER timer_ = nullptr;
-    std::recursive_mutex mutex_;  // the run's holds nest
-    std::optional<DeadlineAnswer> answer_;
+    std::shared_ptr<AlarmState> state_ = std::make_shared<AlarmState>();
 };
 
 }  // namespace
 
 std::unique_ptr<DeadlineAlarm> ArmDeadlineAlarm(std::chrono::steady_clock::time_point deadline,
                                                 const DeadlineAnswer& answer) {
-    auto alarm = std::make_unique<PoolTimerAlarm>();
+    auto alarm = std::make_unique<ThreadAlarm>();
     alarm->Prepare(answer);
     if (!alarm->Arm(deadline)) {
         return nullptr;

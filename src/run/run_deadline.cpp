@@ -10,15 +10,23 @@ RunDeadline::~RunDeadline() {
     Stop();
 }
 
+// The run goes on only once the thread runs: on Windows a thread that has not started yet
+// cannot start while a library that is loading holds the loader's lock, and the deadline's
+// answer would wait for the library.
 void RunDeadline::Start(std::chrono::steady_clock::time_point deadline,
                         std::function<void()> onExpiry) {
-    thread_ = std::thread([this, deadline, action = std::move(onExpiry)] {
-        std::unique_lock lock(mutex_);
-        if (!stopped_.wait_until(lock, deadline, [this] { return stopping_; })) {
-            lock.unlock();
+    std::unique_lock lock(mutex_);
+    bool running = false;
+    thread_ = std::thread([this, deadline, &running, action = std::move(onExpiry)] {
+        std::unique_lock waiting(mutex_);
+        running = true;
+        stopped_.notify_all();
+        if (!stopped_.wait_until(waiting, deadline, [this] { return stopping_; })) {
+            waiting.unlock();
             action();
         }
     });
+    stopped_.wait(lock, [&running] { return running; });
 }
 
 void RunDeadline::Stop() {

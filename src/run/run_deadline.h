@@ -29,7 +29,7 @@ class RunDeadline {
 
   private:
     std::mutex mutex_;
-    std::condition_variable stopped_;
+    std::condition_variable stopped_;  // the thread runs, or the run stopped it
     bool stopping_ = false;
     std::thread thread_;
 };
