@@ -1,4 +1,4 @@
-#include "tool/profile_tool.h"  // PIN
+#include "tool/tool_command.h"
 
 #include <gtest/gtest.h>
 
