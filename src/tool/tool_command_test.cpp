@@ -37,10 +37,10 @@ std::string Message(const std::string& message) {
     return "trevalunda-profile: " + message + "\n";
 }
 
-// Each command hears --help where it always has: encode only alone, diagnose only first (the
-// arguments after PROFILE are the sensor's), check as its first option, new and listing where
-// their options may stand, unless an option takes it as its value or an argument before it is
-// wrong.
+// Each command hears --help where its arguments leave room for it: encode only alone, diagnose
+// only first (the arguments after PROFILE are the sensor's), check as its first option, new and
+// listing where their options may stand, unless an option takes it as its value or an argument
+// before it is wrong.
 TEST(ToolCommandTest, HelpWhereEachCommandHearsIt) {
     ExpectEachCase({
         {{"encode", "--help"}, ToolExit::Success, EncodeHelp(), ""},
