@@ -5,9 +5,9 @@
 
 namespace trevalunda::tool {
 
-// Where a command of the profile tool hears --help among its arguments. The commands differ,
-// and each keeps its own place: what a command's arguments mean decides where "--help" can be
-// the question rather than a value.
+// Where a command of the profile tool hears --help among its arguments. What a command's
+// arguments mean decides where "--help" is the question rather than a value or a fault, so
+// each row of the command table names its own rule.
 
 // Only as the one argument: a command that takes no arguments refuses anything more.
 bool HelpIsTheOnlyArgument(const std::vector<std::string>& arguments);

@@ -17,6 +17,7 @@ struct ToolCommand {
     std::string (*usage)();    // its --help text
     // Runs the command on arguments that the tool has checked as this row asks.
     ToolExit (*run)(const std::vector<std::string>& arguments, ToolServices& services);
+    // Whether the arguments ask for the --help text, by the command's rule (help_request.h).
     bool (*asksForHelp)(const std::vector<std::string>& arguments);
     // What a call without arguments lacks ("a PROFILE"); empty where the command runs without
     // arguments or finds what it lacks itself.
