@@ -2,7 +2,6 @@
 
 #include "config/installation_settings.h"
 #include "platform/file_system.h"
-#include "tool/help_text.h"
 #include "tool/profile_report.h"
 
 namespace trevalunda::tool {
@@ -25,16 +24,7 @@ ProfileSettings SettingsBeside(const std::string& path, const platform::FileSyst
 }  // namespace
 
 ToolExit RunCheck(const std::vector<std::string>& arguments, ToolServices& services) {
-    if (arguments.empty()) {
-        WriteMessage(services,
-                     "check needs at least one FILE (see trevalunda-profile check --help)");
-        return ToolExit::Failure;
-    }
     for (const std::string& argument : arguments) {
-        if (argument == "--help") {
-            services.out << CheckHelp();
-            return ToolExit::Success;
-        }
         if (argument.rfind("--", 0) == 0) {
             WriteMessage(services, "check has no option " + argument);
             return ToolExit::Failure;

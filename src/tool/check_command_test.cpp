@@ -4,7 +4,6 @@
 
 #include "support/profiles.h"
 #include "support/tool_harness.h"
-#include "tool/help_text.h"
 
 namespace trevalunda::tool {
 namespace {
@@ -95,7 +94,6 @@ TEST(CheckCommandTest, CommandLineFaults) {
         std::vector<std::string> arguments;
         std::string message;
     } cases[] = {
-        {{}, "check needs at least one FILE (see trevalunda-profile check --help)"},
         {{"PRD.P00", "--quiet"}, "check has no option --quiet"},
     };
     for (const Case& c : cases) {
@@ -104,12 +102,6 @@ TEST(CheckCommandTest, CommandLineFaults) {
         EXPECT_EQ(tool.out.str(), "") << c.message;
         EXPECT_EQ(tool.err.str(), "trevalunda-profile: " + c.message + "\n");
     }
-}
-
-TEST(CheckCommandTest, Help) {
-    ToolHarness tool;
-    EXPECT_EQ(RunCheck({"PRD.P00", "--help"}, tool.services), ToolExit::Success);
-    EXPECT_EQ(tool.out.str(), CheckHelp());
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "tool/diagnose_observer.h"
 #include "tool/diagnose_report.h"
 #include "tool/diagnose_watch.h"
-#include "tool/help_text.h"
 
 namespace trevalunda::tool {
 namespace {
@@ -69,14 +68,6 @@ std::string SensorBesideTool(const std::string& toolPath) {
 }
 
 ToolExit RunDiagnose(const std::vector<std::string>& arguments, ToolServices& services) {
-    if (arguments.empty()) {
-        WriteMessage(services, "diagnose needs a PROFILE (see trevalunda-profile diagnose --help)");
-        return ToolExit::Failure;
-    }
-    if (arguments.front() == "--help") {
-        services.out << DiagnoseHelp();
-        return ToolExit::Success;
-    }
     if (!services.sensorServices) {
         WriteMessage(services, "diagnose cannot run the sensor here");
         return ToolExit::Failure;

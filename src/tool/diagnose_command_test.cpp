@@ -434,22 +434,6 @@ TEST(DiagnoseTest, ShowsCredentialsFromPrtgAsTheirVariables) {
         << output;
 }
 
-TEST(DiagnoseTest, WrongUse) {
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string message;
-    } cases[] = {
-        {{},
-         "trevalunda-profile: diagnose needs a PROFILE (see trevalunda-profile diagnose --help)\n"},
-    };
-    for (const Case& c : cases) {
-        DiagnoseWorld test;
-        EXPECT_EQ(test.Diagnose(c.arguments), ToolExit::Failure);
-        EXPECT_EQ(test.harness_.err.str(), c.message);
-        EXPECT_EQ(test.Output(), "");
-    }
-}
-
 TEST(SensorBesideToolTest, KeepsTheFolderAndTheExtension) {
     EXPECT_EQ(SensorBesideTool("C:\\x\\trevalunda-profile.exe"), "C:\\x\\trevalunda.exe");
     EXPECT_EQ(SensorBesideTool("/opt/prtg/trevalunda-profile"), "/opt/prtg/trevalunda");

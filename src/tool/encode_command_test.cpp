@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "support/tool_harness.h"
-#include "tool/help_text.h"
 
 namespace trevalunda::tool {
 namespace {
@@ -37,34 +36,25 @@ TEST(EncodeCommandTest, RefusesWhatCannotBeStored) {
         const char* name;
         bool terminal;
         std::deque<std::string> input;
-        std::vector<std::string> arguments;
         std::string message;
     } cases[] = {
-        {"no input", false, {}, {}, "the password is empty"},
-        {"empty line", false, {""}, {}, "the password is empty"},
+        {"no input", false, {}, "the password is empty"},
+        {"empty line", false, {""}, "the password is empty"},
         {"too long",
          false,
          {std::string(21, 'p')},
-         {},
          "the password has 21 characters; a profile holds at most 20"},
         {"control character",
          false,
          {"pass\x01"},
-         {},
          "character 5 of the password is not printable ASCII (a profile holds blank to ~ only)"},
-        {"typed twice differently", true, {"secret", "secreT"}, {}, "the two passwords differ"},
-        {"password as argument",
-         false,
-         {"secret"},
-         {"secret"},
-         "encode takes no arguments: the password is read from standard input, never from the "
-         "command line"},
+        {"typed twice differently", true, {"secret", "secreT"}, "the two passwords differ"},
     };
     for (const Case& c : cases) {
         ToolHarness tool;
         tool.terminal = c.terminal;
         tool.input = c.input;
-        EXPECT_EQ(RunEncode(c.arguments, tool.services), ToolExit::Failure) << c.name;
+        EXPECT_EQ(RunEncode({}, tool.services), ToolExit::Failure) << c.name;
         EXPECT_EQ(tool.out.str(), "") << c.name;
         const std::string err = tool.err.str();
         EXPECT_EQ(err.substr(err.rfind("trevalunda-profile: ")),
@@ -95,12 +85,6 @@ TEST(EncodeCommandTest, NotesALeadingBlank) {
     EXPECT_EQ(tool.err.str(),
               "trevalunda-profile: note: the stored value begins with a blank, which belongs to "
               "it\n");
-}
-
-TEST(EncodeCommandTest, Help) {
-    ToolHarness tool;
-    EXPECT_EQ(RunEncode({"--help"}, tool.services), ToolExit::Success);
-    EXPECT_EQ(tool.out.str(), EncodeHelp());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "config/profile_password.h"
 #include "config/system_profile.h"
+#include "tool/command_table.h"
 #include "tool/field_options.h"
 
 namespace trevalunda::tool {
@@ -32,6 +33,21 @@ std::string PasswordRule() {
            std::to_string(kPasswordBodyLength) + " characters of printable ASCII (blank to ~)";
 }
 
+// One line for each command of the table, in its order: the name, then its summary in the
+// column after the longest name.
+std::string CommandLines() {
+    std::size_t longest = 0;
+    for (const ToolCommand& command : ToolCommands()) {
+        longest = std::max(longest, command.name.size());
+    }
+    std::string lines;
+    for (const ToolCommand& command : ToolCommands()) {
+        lines += "  " + PaddedTo(std::string(command.name), longest + 1) +
+                 std::string(command.summary) + "\n";
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::string ToolHelp() {
@@ -40,12 +56,8 @@ std::string ToolHelp() {
            "Writes and checks the system profiles of the Trevalunda sensor and shows what\n"
            "it reads from its listings.\n"
            "\n"
-           "Commands:\n"
-           "  encode   print the stored form of a password read from standard input\n"
-           "  new      write a new system profile\n"
-           "  check    report everything the sensor would refuse in system profiles\n"
-           "  listing  show what a multi-system run reads from a sensor listing\n"
-           "  diagnose run the sensor for one system step by step and say what went wrong\n"
+           "Commands:\n" +
+           CommandLines() +
            "\n"
            "trevalunda-profile COMMAND --help describes a command;\n"
            "trevalunda-profile --version prints the version.\n"

@@ -4,7 +4,8 @@
 
 namespace trevalunda::tool {
 
-// The texts of --help: the tool's own and one for each command.
+// The texts of --help: the tool's own, which lists the commands of the command table with
+// their summaries, and one for each command, which its row gives as its usage.
 std::string ToolHelp();
 std::string EncodeHelp();
 std::string NewHelp();

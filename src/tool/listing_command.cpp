@@ -5,7 +5,6 @@
 #include "config/sensor_listing.h"
 #include "platform/file_system.h"
 #include "run/parameter_keywords.h"
-#include "tool/help_text.h"
 #include "tool/listing_report.h"
 
 namespace trevalunda::tool {
@@ -115,10 +114,6 @@ ToolExit RunListing(const std::vector<std::string>& arguments, ToolServices& ser
     if (!parsed.ok()) {
         WriteMessage(services, parsed.fatal().message);
         return ToolExit::Failure;
-    }
-    if (parsed.value().help) {
-        services.out << ListingHelp();
-        return ToolExit::Success;
     }
     const std::string& path = parsed.value().file;
     const Result<ListingRequest> request = RequestFor(parsed.value());

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "support/tool_harness.h"
-#include "tool/help_text.h"
 
 namespace trevalunda::tool {
 namespace {
@@ -123,13 +122,6 @@ TEST(ListingCommandTest, UsageAndFileFaults) {
         EXPECT_EQ(tool.out.str(), "") << c.message;
         EXPECT_EQ(tool.err.str(), "trevalunda-profile: " + c.message + "\n");
     }
-}
-
-TEST(ListingCommandTest, Help) {
-    ToolHarness tool;
-    EXPECT_EQ(RunListing({"SAP Vantorix.Gbl", "--help"}, tool.services), ToolExit::Success);
-    EXPECT_EQ(tool.out.str(), ListingHelp());
-    EXPECT_EQ(tool.err.str(), "");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "platform/file_system.h"
 #include "tool/field_options.h"
-#include "tool/help_text.h"
 #include "tool/password_input.h"
 #include "tool/profile_writer.h"
 
@@ -165,10 +164,6 @@ ToolExit RunNew(const std::vector<std::string>& arguments, ToolServices& service
     if (!request.ok()) {
         WriteMessage(services, request.fatal().message);
         return ToolExit::Failure;
-    }
-    if (request.value().help) {
-        services.out << NewHelp();
-        return ToolExit::Success;
     }
     const std::vector<std::string> problems = ValueProblems(request.value());
     for (const std::string& problem : problems) {

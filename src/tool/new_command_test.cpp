@@ -6,7 +6,6 @@
 
 #include "config/system_profile.h"
 #include "support/tool_harness.h"
-#include "tool/help_text.h"
 
 namespace trevalunda::tool {
 namespace {
@@ -190,12 +189,6 @@ TEST(NewCommandTest, OptionValuesMayFollowOrBeJoined) {
     EXPECT_EQ(request.value().values.at("--client"), "--odd");
     EXPECT_EQ(request.value().values.at("--user"), "a=b");
     EXPECT_TRUE(request.value().replace);
-}
-
-TEST(NewCommandTest, Help) {
-    ToolHarness tool;
-    EXPECT_EQ(RunNew({"--help"}, tool.services), ToolExit::Success);
-    EXPECT_EQ(tool.out.str(), NewHelp());
 }
 
 }  // namespace

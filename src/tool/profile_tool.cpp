@@ -1,12 +1,8 @@
 #include "tool/profile_tool.h"
 
 #include "output/version_line.h"
-#include "tool/check_command.h"
-#include "tool/diagnose_command.h"
-#include "tool/encode_command.h"
+#include "tool/command_table.h"
 #include "tool/help_text.h"
-#include "tool/listing_command.h"
-#include "tool/new_command.h"
 
 namespace trevalunda::tool {
 
@@ -15,33 +11,22 @@ ToolExit RunProfileTool(const std::vector<std::string>& arguments, ToolServices&
         services.err << ToolHelp();
         return ToolExit::Failure;
     }
-    const std::string& command = arguments.front();
-    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-    if (command == "--help" || command == "-h" || command == "help" || command == "/?") {
+    const std::string& name = arguments.front();
+    if (name == "--help" || name == "-h" || name == "help" || name == "/?") {
         services.out << ToolHelp();
         return ToolExit::Success;
     }
-    if (command == "--version") {
+    if (name == "--version") {
         services.out << VersionLine("trevalunda-profile");
         return ToolExit::Success;
     }
-    if (command == "encode") {
-        return RunEncode(rest, services);
+    const ToolCommand* command = FindToolCommand(name);
+    if (command == nullptr) {
+        WriteMessage(services, "unknown command " + name + " (see trevalunda-profile --help)");
+        return ToolExit::Failure;
     }
-    if (command == "new") {
-        return RunNew(rest, services);
-    }
-    if (command == "check") {
-        return RunCheck(rest, services);
-    }
-    if (command == "listing") {
-        return RunListing(rest, services);
-    }
-    if (command == "diagnose") {
-        return RunDiagnose(rest, services);
-    }
-    WriteMessage(services, "unknown command " + command + " (see trevalunda-profile --help)");
-    return ToolExit::Failure;
+    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    return RunToolCommand(*command, rest, services);
 }
 
 }  // namespace trevalunda::tool
