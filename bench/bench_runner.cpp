@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         ++argv;
     }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s [--exit-code=N] RUNS WORKING-FOLDER PROGRAM [ARGUMENTS...]\n",
+        std::fprintf(stderr,
+                     "usage: %s [--exit-code=N] RUNS WORKING-FOLDER PROGRAM [ARGUMENTS...]\n",
                      argv[0]);
         return 2;
     }

@@ -90,6 +90,5 @@ TEST(TraceScanTest, LargeTraceFileGivesTheFindingOfItsEnd) {
     }
 }
 
-
 }  // namespace
 }  // namespace trevalunda

@@ -231,7 +231,11 @@ Result<ExitCode> MultiSystemRun(RunRecords& records, RunServices& services) {
     Prepare(records, services, records.listing);
 
     auto pieces = std::make_shared<SystemPieces>(records, services);
-    records.piecesInProgress = pieces;
+    {
+        // The deadline's thread reads it under the output's hold.
+        const platform::OutputHold hold = services.out.Hold();
+        records.piecesInProgress = pieces;
+    }
     if (Status failed = ServeListedSystems(records, services, *pieces)) {
         return *failed;
     }
