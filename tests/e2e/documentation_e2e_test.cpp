@@ -29,7 +29,9 @@ struct DocumentedExample {
     std::string output;
 };
 
-fs::path DocumentationCopy() { return BuildFolder() / "documentation"; }
+fs::path DocumentationCopy() {
+    return BuildFolder() / "documentation";
+}
 
 std::vector<DocumentedExample> ExamplesOf(const fs::path& file) {
     constexpr std::string_view kMark = "<!-- checked: ";
@@ -84,7 +86,7 @@ std::vector<DocumentedExample> AllExamples() {
 }
 
 // The example installation of examples/, with the settings of the example.
-platform::ChildResult RunExample(const DocumentedExample& example) {
+ChildResult RunExample(const DocumentedExample& example) {
     RfcInstallation installation;
     const fs::path examples = DocumentationCopy() / "examples";
     std::string settings;
@@ -96,8 +98,8 @@ platform::ChildResult RunExample(const DocumentedExample& example) {
     installation.Settings(settings);
     // The profiles are installed as an administrator keeps them: readable by their owner only.
     // Front-end modes read them from the working folder.
-    const fs::path folder = frontEndMode ? installation.WorkingFolder()
-                                         : installation.CustomSensorFolder();
+    const fs::path folder =
+        frontEndMode ? installation.WorkingFolder() : installation.CustomSensorFolder();
     for (const auto& entry : fs::directory_iterator(examples / "installation")) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::ostringstream bytes;
