@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/child_process.h"
+#include "support/child_process.h"
 
 int main(int argc, char** argv) {
     int expectedExitCode = 0;
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int runs = std::max(1, std::atoi(argv[1]));
-    trevalunda::platform::ChildRun run;
+    trevalunda::testing::ChildRun run;
     run.workingFolder = argv[2];
     run.program = argv[3];
     run.arguments.assign(argv + 4, argv + argc);
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     std::string lastOutput;
     for (int i = 0; i < runs; ++i) {
         const auto started = std::chrono::steady_clock::now();
-        const trevalunda::platform::ChildResult result = trevalunda::platform::RunChildProcess(run);
+        const trevalunda::testing::ChildResult result = trevalunda::testing::RunChildProcess(run);
         const auto elapsed = std::chrono::steady_clock::now() - started;
         if (result.exitCode != expectedExitCode) {
             std::fprintf(stderr, "%s ended with exit code %d:\n%s\n", argv[3], result.exitCode,

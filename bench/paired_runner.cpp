@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/child_process.h"
+#include "support/child_process.h"
 
 namespace {
 
-using trevalunda::platform::ChildResult;
-using trevalunda::platform::ChildRun;
+using trevalunda::testing::ChildResult;
+using trevalunda::testing::ChildRun;
 
 // The programs of the command line, each after its working folder, separated by "--".
 std::vector<ChildRun> ProgramsOf(int argc, char** argv) {
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         for (std::size_t turn = 0; turn < programs.size(); ++turn) {
             const std::size_t index = (static_cast<std::size_t>(round) + turn) % programs.size();
             const auto started = std::chrono::steady_clock::now();
-            const ChildResult result = trevalunda::platform::RunChildProcess(programs[index]);
+            const ChildResult result = trevalunda::testing::RunChildProcess(programs[index]);
             const auto elapsed = std::chrono::steady_clock::now() - started;
             if (result.exitCode != 0) {
                 std::fprintf(stderr, "%s ended with exit code %d:\n%s\n",

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "rfcsim/test_support/session.h"
+#include "support/rfcsim/session.h"
 
 namespace trevalunda::rfcsim {
 namespace {

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "rfcsim/test_support/caller_records.h"
-#include "rfcsim/test_support/temporary_folder.h"
+#include "support/rfcsim/caller_records.h"
+#include "support/temporary_folder.h"
 
 namespace trevalunda::rfcsim {
 namespace {
@@ -83,7 +83,7 @@ TEST(JournalTest, LinesOfTheOtherCalls) {
 }
 
 TEST(JournalTest, AppendsOneLineEach) {
-    testing::TemporaryFolder folder;
+    trevalunda::testing::TemporaryFolder folder;
     const Journal journal(folder.Path());
     journal.Write("first");
     journal.Write("second");
@@ -91,7 +91,7 @@ TEST(JournalTest, AppendsOneLineEach) {
 }
 
 TEST(JournalTest, LinesFromSeveralThreadsStayWhole) {
-    testing::TemporaryFolder folder;
+    trevalunda::testing::TemporaryFolder folder;
     const Journal journal(folder.Path());
     // Longer than a file stream's buffer, so that a line leaves the stream in pieces.
     constexpr std::size_t kLineLength = 20000;

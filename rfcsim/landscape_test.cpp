@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rfcsim/test_support/temporary_folder.h"
+#include "support/temporary_folder.h"
 
 namespace trevalunda::rfcsim {
 namespace {
@@ -194,7 +194,7 @@ TEST(LandscapeTest, KeysBeforeTheFirstSectionAreIgnored) {
 }
 
 TEST(LandscapeTest, ReadsTheFileOfTheFolder) {
-    testing::TemporaryFolder folder;
+    trevalunda::testing::TemporaryFolder folder;
     EXPECT_FALSE(ReadLandscape(folder.Path()).has_value()) << "no rfcsim.ini";
     folder.Write("rfcsim.ini", "[PRD]\nHost=sapprd\n");
     const std::optional<Landscape> landscape = ReadLandscape(folder.Path());

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "rfcsim/test_support/caller_records.h"
-#include "rfcsim/test_support/temporary_folder.h"
+#include "support/rfcsim/caller_records.h"
+#include "support/temporary_folder.h"
 
 namespace trevalunda::rfcsim {
 namespace {
@@ -129,7 +129,7 @@ TEST(LogonTest, ReadsSapRfcIniEntries) {
 }
 
 TEST(LogonTest, SapRfcIniLeadsToTheSystem) {
-    testing::TemporaryFolder folder;
+    trevalunda::testing::TemporaryFolder folder;
     const Landscape& l = TestLandscape();
     EXPECT_EQ(Reached(ResolveSapRfcDestination(l, folder.Path(), "C11")),
               "failure: SapRfc.ini not found (destination C11)");

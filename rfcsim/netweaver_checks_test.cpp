@@ -5,7 +5,7 @@
 #include <functional>
 #include <thread>
 
-#include "rfcsim/test_support/netweaver_session.h"
+#include "support/rfcsim/netweaver_session.h"
 
 namespace trevalunda::rfcsim {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "rfcsim/test_support/netweaver_session.h"
+#include "support/rfcsim/netweaver_session.h"
 
 namespace trevalunda::rfcsim {
 namespace {

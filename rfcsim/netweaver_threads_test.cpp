@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "rfcsim/netweaver_simulator.h"
-#include "rfcsim/test_support/netweaver_session.h"
+#include "support/rfcsim/netweaver_session.h"
 
 namespace trevalunda::rfcsim {
 namespace {

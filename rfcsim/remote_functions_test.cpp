@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "rfcsim/test_support/caller_records.h"
+#include "support/rfcsim/caller_records.h"
 
 namespace trevalunda::rfcsim {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <functional>
 
-#include "rfcsim/test_support/session.h"
+#include "support/rfcsim/session.h"
 
 namespace trevalunda::rfcsim {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "rfcsim/test_support/temporary_folder.h"
+#include "support/temporary_folder.h"
 
 namespace trevalunda::rfcsim {
 namespace {
@@ -24,7 +24,7 @@ TEST(TraceFileTest, TimestampIsDateAndTime) {
 }
 
 TEST(TraceFileTest, AppendsToTheFile) {
-    testing::TemporaryFolder folder;
+    trevalunda::testing::TemporaryFolder folder;
     AppendTraceLines(folder.Path(), {"a", "b"});
     AppendTraceLines(folder.Path(), {"c"});
     EXPECT_EQ(folder.Read("Dev_Rfc.Trc"), "a\nb\nc\n");

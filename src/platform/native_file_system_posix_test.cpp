@@ -10,13 +10,13 @@
 #include <memory>
 
 #include "platform/file_system.h"
-#include "rfcsim/test_support/temporary_folder.h"
+#include "support/temporary_folder.h"
 
 namespace trevalunda::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using rfcsim::testing::TemporaryFolder;
+using testing::TemporaryFolder;
 
 constexpr const char* kSettings = "settings contents\n";
 

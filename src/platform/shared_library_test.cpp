@@ -3,14 +3,14 @@
 #include <filesystem>
 
 #include "platform/process.h"
-#include "rfcsim/test_support/temporary_folder.h"
 #include "support/library_bytes.h"
+#include "support/temporary_folder.h"
 
 namespace trevalunda::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using rfcsim::testing::TemporaryFolder;
+using testing::TemporaryFolder;
 using trevalunda::testing::FileBytes;
 using trevalunda::testing::ThirtyTwoBitCopy;
 

@@ -88,14 +88,14 @@ class BadInputInstallation : public RfcInstallation {
 // How a row starts the sensor.
 enum class Start { Normally, Unprivileged, WorkingFolderRemoved, OutputOnFullDisk, OutputUnread };
 
-platform::ChildRun StartedAs(Start start) {
-    platform::ChildRun run;
+ChildRun StartedAs(Start start) {
+    ChildRun run;
     run.unprivileged = start == Start::Unprivileged;
     run.workingFolderRemoved = start == Start::WorkingFolderRemoved;
     if (start == Start::OutputOnFullDisk) {
-        run.output = platform::ChildOutput::FullDevice;
+        run.output = ChildOutput::FullDevice;
     } else if (start == Start::OutputUnread) {
-        run.output = platform::ChildOutput::ClosedPipe;
+        run.output = ChildOutput::ClosedPipe;
     }
     return run;
 }
@@ -276,14 +276,13 @@ std::vector<BadInput> BadInputs() {
 
 TEST(BadInputTest, EveryRowEndsWithItsDocumentAndExitCode) {
     for (const BadInput& row : BadInputs()) {
-        if (row.needsPosix && !platform::HasPosixFileSystem()) {
+        if (row.needsPosix && !HasPosixFileSystem()) {
             std::cout << "[ LEFT OUT ] " << row.name << ": needs POSIX\n";
             continue;
         }
         BadInputInstallation installation;
         row.prepare(installation);
-        const platform::ChildResult result =
-            installation.RunStarted(StartedAs(row.start), row.arguments);
+        const ChildResult result = installation.RunStarted(StartedAs(row.start), row.arguments);
         EXPECT_EQ(result.output, AsStandardOutput(row.output)) << row.name;
         EXPECT_EQ(result.exitCode, row.exitCode) << row.name << "\n" << result.errors;
         if (row.harm) {

@@ -16,7 +16,7 @@ TEST(CommandLineTest, ArgumentsArriveUnchanged) {
         "trailing\\", "twice\\\\", "slash\\\"quote", "tab\tname",  "semi;colon|pipe",
     };
     for (const std::string& name : names) {
-        const platform::ChildResult result = installation.Run({name, "@"});
+        const ChildResult result = installation.Run({name, "@"});
         EXPECT_EQ(result.output,
                   ErrorDocumentFor("Error 1002: Profile " + name + ".P00 is missing..."))
             << "name: " << name;

@@ -63,14 +63,14 @@ std::vector<Damage> EveryDamage(const std::string& library) {
 // The outcome of loading each of the files, one after another in one run of the loading
 // program: the program's line for each ("loaded" or why not), as far as it came.
 std::vector<std::string> LoadInOneRun(const std::vector<fs::path>& files, bool& crashed) {
-    platform::ChildRun run;
+    ChildRun run;
     run.program =
         (BuildFolder() / (std::string("trevalunda_load_libraries") + TREVALUNDA_EXECUTABLE_SUFFIX))
             .string();
     for (const fs::path& file : files) {
         run.input += file.string() + "\n";
     }
-    const platform::ChildResult result = platform::RunChildProcess(run);
+    const ChildResult result = RunChildProcess(run);
     std::vector<std::string> outcomes;
     std::size_t start = 0;
     for (std::size_t end = result.output.find('\n'); end != std::string::npos;

@@ -26,12 +26,12 @@ TEST(DeadlineAlarmTest, AnswersInTheProgramsPlaceButNeverInsideAPiece) {
     for (const Case& c : cases) {
         const Installation installation;
         const std::filesystem::path log = installation.Drive() / "alarm.log";
-        platform::ChildRun run;
+        ChildRun run;
         run.program = (BuildFolder() / (std::string("trevalunda_deadline_alarm_probe") +
                                         TREVALUNDA_EXECUTABLE_SUFFIX))
                           .string();
         run.arguments = {c.mode, log.string()};
-        const platform::ChildResult result = platform::RunChildProcess(run);
+        const ChildResult result = RunChildProcess(run);
         EXPECT_EQ(result.output, AsStandardOutput(c.output)) << c.mode;
         EXPECT_EQ(result.exitCode, c.exitCode) << c.mode;
         EXPECT_EQ(FileBytes(log), c.log) << c.mode;

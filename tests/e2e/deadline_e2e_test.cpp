@@ -31,9 +31,9 @@ class DeadlineFixture {
 
     // Runs the sensor and checks that it answered within the deadline and a little more: the
     // process must end even though the library call it waits for never returns.
-    platform::ChildResult RunInTime(const std::vector<std::string>& arguments) {
+    ChildResult RunInTime(const std::vector<std::string>& arguments) {
         const auto started = std::chrono::steady_clock::now();
-        platform::ChildResult result = installation_.Run(arguments);
+        ChildResult result = installation_.Run(arguments);
         const auto took = std::chrono::steady_clock::now() - started;
         EXPECT_LT(took, std::chrono::seconds(5)) << "the run waited for the library";
         return result;
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(HangingStepTest, IsNamed) {
     const HangCase& c = TheCase();
     installation_.Landscape(SystemSection("PRD", "Hang=" + c.hang + "\nHangSeconds=600"));
-    const platform::ChildResult result = RunInTime({"PRD", ",SYSLOG"});
+    const ChildResult result = RunInTime({"PRD", ",SYSLOG"});
     EXPECT_EQ(result.output, ErrorDocumentFor(c.message));
     EXPECT_EQ(result.exitCode, 2);
     const std::string log = installation_.ReadWorking("trevalunda.log");
@@ -144,7 +144,7 @@ TEST_P(MultiSystemDeadlineTest, RunKeepsTheChannelsMeasured) {
                                       "# GSNX: LOCKS     : Item=No_of_Locks," +
                                           kOwnSensor + ",Alias\r\n");
     installation_.Settings("Timeout=1\nOutputMode=" + c.mode + "\n");
-    const platform::ChildResult result = RunInTime({c.listing, "LOCKS"});
+    const ChildResult result = RunInTime({c.listing, "LOCKS"});
     EXPECT_EQ(result.output, AsStandardOutput(c.output));
     EXPECT_EQ(result.exitCode, 2);
 }
@@ -157,7 +157,7 @@ TEST_P(DeadlineTest, MeasuredSystemKeepsItsChannelWhenItsCloseHangs) {
                                       "# GSNG: LOCKS     : PRD.P00#\r\n"
                                       "# GSNX: LOCKS     : Item=No_of_Locks," +
                                           kOwnSensor + ",Alias\r\n");
-    const platform::ChildResult result = RunInTime({"GLOBAL", "LOCKS"});
+    const ChildResult result = RunInTime({"GLOBAL", "LOCKS"});
     EXPECT_EQ(result.output,
               AsStandardOutput("\n<Prtg>\n\n" + Channel("PRD", "3") +
                                "<Error>1</Error>\n<Text>Error 1060: The run did not end within 1 "
@@ -190,7 +190,7 @@ TEST(LibraryLoadingDeadlineTest, IsNamed) {
     };
     for (const auto& c : cases) {
         const auto started = std::chrono::steady_clock::now();
-        const platform::ChildResult result = installation.Run(c.arguments);
+        const ChildResult result = installation.Run(c.arguments);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5))
             << c.arguments[0] << ": the run waited for the library";
         EXPECT_EQ(result.output, c.output) << c.arguments[0];
@@ -205,7 +205,7 @@ TEST_P(DeadlineTest, RunWithoutAHangIsUnchanged) {
         "No_of_Locks</Channel>\n<Value>5</Value></Result>\n\n</Prtg>\n";
     for (const char* settings : {"Timeout=1\n", "Timeout=0\n", ""}) {
         installation_.Settings(settings);
-        const platform::ChildResult run = installation_.Run({"PRD"});
+        const ChildResult run = installation_.Run({"PRD"});
         EXPECT_EQ(run.output, AsStandardOutput(result)) << settings;
         EXPECT_EQ(run.exitCode, 0) << settings;
     }

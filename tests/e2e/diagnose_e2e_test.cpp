@@ -124,7 +124,7 @@ class DiagnoseProgramTest : public ::testing::TestWithParam<RfcKind> {
     std::string Diagnose(const std::vector<std::string>& arguments, int expectedExitCode) {
         std::vector<std::string> command{"diagnose"};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        const platform::ChildResult result = installation_.RunToolBesideSensor(command);
+        const ChildResult result = installation_.RunToolBesideSensor(command);
         EXPECT_EQ(result.exitCode, expectedExitCode) << result.output << result.errors;
         EXPECT_EQ(result.errors, "");
         sensor_ = SensorPathIn(result.output);
@@ -148,7 +148,7 @@ TEST_P(DiagnoseProgramTest, ReportsEveryStepOfASuccessfulScan) {
 
 TEST_P(DiagnoseProgramTest, ShowsCredentialsFromPrtgAndTheFilesThatTheSensorWrote) {
     installation_.Settings("Credentials=PrtgLinux\n");
-    const platform::ChildResult result = installation_.RunToolBesideSensor(
+    const ChildResult result = installation_.RunToolBesideSensor(
         {"diagnose", "PRD", ",SYSLOG"},
         {{"prtg_linuxuser", "monitor"}, {"prtg_linuxpassword", "secret"}});
     EXPECT_EQ(result.exitCode, 0);
@@ -224,7 +224,7 @@ TEST_P(DiagnoseListingTest, DiagnosesEverySystemOfAListing) {
         installation.Profile("QAS.P00", {.destination = "QAS", .hostname = "sapqas"});
         installation.WriteInSensorFolder("SAP Vantorix.Gbl", kListing);
         installation.Landscape(SystemSection("PRD") + SystemSection("QAS", "Password=other", 2));
-        const platform::ChildResult sensorRun = installation.Run({"GLOBAL", "LOCKS"});
+        const ChildResult sensorRun = installation.Run({"GLOBAL", "LOCKS"});
         EXPECT_EQ(sensorRun.exitCode, 0) << setup.name;
         const std::string document =
             "\n<Prtg>\n\n\n<Result><Channel>PRD</Channel>\n<Value>5</Value></"
@@ -232,7 +232,7 @@ TEST_P(DiagnoseListingTest, DiagnosesEverySystemOfAListing) {
             "No_of_Locks: NoSystems=3, Processed=1, Failed=1 </Text>\n\n</Prtg>\n\n";
         EXPECT_EQ(sensorRun.output, AsStandardOutput(document)) << setup.name;
 
-        const platform::ChildResult result =
+        const ChildResult result =
             installation.RunToolBesideSensor({"diagnose", "GLOBAL", "LOCKS"});
         EXPECT_EQ(result.exitCode, 1) << setup.name;
         const std::string sensor = SensorPathIn(result.output);
@@ -300,8 +300,7 @@ TEST_P(DiagnoseListingTest, DeadlineKeepsTheSystemsThatFinished) {
                                      "Trevalunda\",Alias\r\n");
     installation.Landscape(SystemSection("PRD") +
                            SystemSection("QAS", "Hang=logon\nHangSeconds=60", 2));
-    const platform::ChildResult result =
-        installation.RunToolBesideSensor({"diagnose", "GLOBAL", "LOCKS"});
+    const ChildResult result = installation.RunToolBesideSensor({"diagnose", "GLOBAL", "LOCKS"});
     EXPECT_EQ(result.exitCode, 1);
     const std::string report = Comparable(result.output);
     const std::string qasBlock =
@@ -339,7 +338,7 @@ TEST_P(DiagnoseProgramTest, ParametersWithProgressLinesAreNoneForPrtg) {
         std::string("give PRTG the parameters without #, @, $ and %: ").size()));
     std::vector<std::string> again{"diagnose"};
     again.insert(again.end(), parameters.begin(), parameters.end());
-    const platform::ChildResult result = installation_.RunToolBesideSensor(again);
+    const ChildResult result = installation_.RunToolBesideSensor(again);
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_TRUE(Comparable(result.output).ends_with("Result.........: the scan succeeds\n"));
 }
@@ -514,7 +513,7 @@ TEST_P(DiagnoseStepTest, NamesTheStepThatFailsAndWhatToDo) {
         installation.Landscape(SystemSection("PRD"));
         c.prepare(installation);
         std::vector<std::string> command{"diagnose", "PRD"};
-        const platform::ChildResult result = installation.RunToolBesideSensor(command);
+        const ChildResult result = installation.RunToolBesideSensor(command);
         EXPECT_EQ(result.exitCode, 1) << c.name;
         EXPECT_EQ(result.errors, "") << c.name;
         const std::string sensor = SensorPathIn(result.output);
@@ -532,7 +531,7 @@ TEST_P(DiagnoseStepTest, RunInTheSensorsOwnFolder) {
     RfcInstallation installation(GetParam());
     installation.Profile("PRD.P00");
     installation.Landscape(SystemSection("PRD"));
-    const platform::ChildResult inOwnFolder =
+    const ChildResult inOwnFolder =
         installation.RunToolBesideSensorIn(installation.CustomSensorFolder(), {"diagnose", "PRD"});
     EXPECT_EQ(inOwnFolder.exitCode, 1);
     const std::string sensor = SensorPathIn(inOwnFolder.output);
@@ -551,7 +550,7 @@ TEST_P(DiagnoseStepTest, RunInTheSensorsOwnFolder) {
     const std::string remedy = LastLineOf(report);
     std::vector<std::string> again = WordsOfCommand(remedy.substr(remedy.rfind(" then ") + 6));
     again.erase(again.begin());  // the tool's path
-    const platform::ChildResult elsewhere = installation.RunToolBesideSensor(again);
+    const ChildResult elsewhere = installation.RunToolBesideSensor(again);
     EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.output;
 }
 
@@ -571,7 +570,7 @@ TEST_P(DiagnoseStepTest, PrtgOutsideTheDefaultFolders) {
     installation.Write(relative / "PRD.P00", ProfileText());
     installation.Landscape(SystemSection("PRD"));
 
-    const platform::ChildResult missing = installation.RunToolBesideSensor({"diagnose", "PRD"});
+    const ChildResult missing = installation.RunToolBesideSensor({"diagnose", "PRD"});
     EXPECT_EQ(missing.exitCode, 1);
     const std::string sensor = SensorPathIn(missing.output);
     const std::string report = Comparable(missing.output);
@@ -583,7 +582,7 @@ TEST_P(DiagnoseStepTest, PrtgOutsideTheDefaultFolders) {
         << report;
 
     installation.Write("PRTG_Path.Txt", prtgFolder + "\r\n");
-    const platform::ChildResult found = installation.RunToolBesideSensor({"diagnose", "PRD"});
+    const ChildResult found = installation.RunToolBesideSensor({"diagnose", "PRD"});
     EXPECT_EQ(found.exitCode, 0) << found.output;
     const std::string below = prtgFolder + "\\";
     EXPECT_NE(Comparable(found.output)
@@ -611,7 +610,7 @@ TEST_P(DiagnoseStepTest, SuggestedCheckCommandWorksAsWritten) {
                               "Custom Sensors" / "ExeXml" / "U16NB.P00";
     // UTF-16 without its byte-order mark, as some editors save it.
     installation.Write(relative, Utf16WithMark(ProfileText()).substr(2));
-    const platform::ChildResult result = installation.RunToolBesideSensor({"diagnose", "U16NB"});
+    const ChildResult result = installation.RunToolBesideSensor({"diagnose", "U16NB"});
     EXPECT_EQ(result.exitCode, 1);
     const std::string report = Comparable(result.output);
     const std::string sensor = SensorPathIn(result.output);
@@ -629,7 +628,7 @@ TEST_P(DiagnoseStepTest, SuggestedCheckCommandWorksAsWritten) {
     const std::vector<std::string> check =
         WordsOfCommand(remedy.substr(start, remedy.find(" lists every") - start));
     ASSERT_EQ(check, (std::vector<std::string>{"check", x86 + "U16NB.P00"}));
-    const platform::ChildResult checked = installation.RunProfileTool(check);
+    const ChildResult checked = installation.RunProfileTool(check);
     EXPECT_EQ(checked.exitCode, 1);
     EXPECT_NE(
         checked.output.find(AsStandardOutput(
@@ -648,7 +647,7 @@ TEST(DiagnoseClassicProgramTest, EndsWithTheReportOfTheLibrarysErrorHandler) {
     installation.Profile("PRD.P00");
     installation.Landscape(SystemSection(
         "PRD", "HandlerError=RfcOpen\nLastError=RFC_ERROR_SYSTEM_FAILURE|E|gateway down"));
-    const platform::ChildResult result = installation.RunToolBesideSensor({"diagnose", "PRD"});
+    const ChildResult result = installation.RunToolBesideSensor({"diagnose", "PRD"});
     EXPECT_EQ(result.exitCode, 1);
     const std::string sensor = SensorPathIn(result.output);
     EXPECT_EQ(Comparable(result.output),
@@ -676,7 +675,7 @@ TEST(DiagnoseClassicProgramTest, NamesTheCopyOfAPreparedConfiguration) {
     installation.Profile("PRD.P00");
     installation.Landscape(SystemSection("PRD"));
     installation.Write("Work/SapRfc.PRD", "DEST=PRD\r\nTYPE=A\r\nASHOST=sapprd\r\nSYSNR=00\r\n");
-    const platform::ChildResult result = installation.RunToolBesideSensor({"diagnose", "PRD"});
+    const ChildResult result = installation.RunToolBesideSensor({"diagnose", "PRD"});
     EXPECT_EQ(result.exitCode, 0);
     const std::string sensor = SensorPathIn(result.output);
     EXPECT_EQ(
@@ -697,7 +696,7 @@ TEST(DiagnoseNetWeaverProgramTest, ShowsTheEntryOfSapnwrfcIni) {
                                      "DEST=QAS\r\nASHOST=sapqas\r\n\r\n"
                                      "DEST=PRD\r\nMSHOST=msold\r\nGROUP=PUBLIC\r\n"
                                      "SAPROUTER=/H/saprouter/S/3299/H/\r\nPASSWD=secret\r\n");
-    const platform::ChildResult result = installation.RunToolBesideSensor({"diagnose", "PRD"});
+    const ChildResult result = installation.RunToolBesideSensor({"diagnose", "PRD"});
     EXPECT_EQ(result.exitCode, 1);
     const std::string sensor = SensorPathIn(result.output);
     const std::string ini = FolderOf(sensor) + "sapnwrfc.ini";
@@ -737,8 +736,7 @@ TEST(DiagnoseNetWeaverProgramTest, RunThatLeavesAThreadBehindEndsWithItsOwnVerdi
                                      "# GSNX: LOCKS     : Item=No_of_Locks,Sensor=\"SAP "
                                      "Trevalunda\",Alias\r\n");
     installation.Landscape(SystemSection("PRD", "Hang=close\nHangSeconds=60"));
-    const platform::ChildResult result =
-        installation.RunToolBesideSensor({"diagnose", "GLOBAL", "LOCKS"});
+    const ChildResult result = installation.RunToolBesideSensor({"diagnose", "GLOBAL", "LOCKS"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_TRUE(Comparable(result.output)
                     .ends_with("Systems........: PRD.P00: measured\n"

@@ -218,7 +218,7 @@ TEST(DocumentSafetyTest, EveryBadInputGivesADocumentItsHostReads) {
     for (const Row& row : rows) {
         RfcInstallation installation;
         row.prepare(installation);
-        const platform::ChildResult result = installation.Run(row.arguments);
+        const ChildResult result = installation.Run(row.arguments);
         EXPECT_EQ(result.output, AsStandardOutput(row.output)) << row.name;
         EXPECT_EQ(result.exitCode, row.exitCode) << row.name;
         if (row.form == Form::Xml) {

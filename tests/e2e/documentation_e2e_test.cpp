@@ -86,7 +86,7 @@ std::vector<DocumentedExample> AllExamples() {
 }
 
 // The example installation of examples/, with the settings of the example.
-platform::ChildResult RunExample(const DocumentedExample& example) {
+ChildResult RunExample(const DocumentedExample& example) {
     RfcInstallation installation;
     const fs::path examples = DocumentationCopy() / "examples";
     std::string settings;

@@ -27,7 +27,7 @@ fs::path BuildFolder() {
 }
 
 bool TestDriveAvailable() {
-    if (!platform::DrivesAreReal()) {
+    if (!DrivesAreReal()) {
         return true;
     }
     const char* disposable = std::getenv("TREVALUNDA_DISPOSABLE_PREFIX");
@@ -38,7 +38,7 @@ std::string AsStandardOutput(std::string_view text) {
     std::string bytes;
     for (char c : text) {
         if (c == '\n') {
-            bytes += platform::StandardOutputLineEnd();
+            bytes += StandardOutputLineEnd();
         } else {
             bytes += c;
         }
@@ -54,7 +54,7 @@ std::string ErrorDocumentFor(std::string_view message) {
     return AsStandardOutput(ErrorDocumentText(message));
 }
 
-Installation::Installation() : realDrive_(platform::DrivesAreReal() && TestDriveAvailable()) {
+Installation::Installation() : realDrive_(DrivesAreReal() && TestDriveAvailable()) {
     if (realDrive_) {
         drive_ = "C:\\";
         driveBefore_ = ListDriveContents();
@@ -118,52 +118,52 @@ void Installation::InstallSensor(const fs::path& folder) {
     fs::copy_file(BuildFolder() / name, sensor_, fs::copy_options::overwrite_existing);
 }
 
-platform::ChildResult Installation::Run(const std::vector<std::string>& arguments,
-                                        const Environment& environment) const {
+ChildResult Installation::Run(const std::vector<std::string>& arguments,
+                              const Environment& environment) const {
     return RunIn(WorkingFolder(), arguments, environment);
 }
 
-platform::ChildResult Installation::RunIn(const fs::path& workingFolder,
-                                          const std::vector<std::string>& arguments,
-                                          const Environment& environment) const {
-    platform::ChildRun start;
+ChildResult Installation::RunIn(const fs::path& workingFolder,
+                                const std::vector<std::string>& arguments,
+                                const Environment& environment) const {
+    ChildRun start;
     start.environment = environment;
     return Start(sensor_, workingFolder, arguments, "", std::move(start));
 }
 
-platform::ChildResult Installation::RunStarted(platform::ChildRun start,
-                                               const std::vector<std::string>& arguments) const {
+ChildResult Installation::RunStarted(ChildRun start,
+                                     const std::vector<std::string>& arguments) const {
     return Start(sensor_, WorkingFolder(), arguments, "", std::move(start));
 }
 
-platform::ChildResult Installation::RunProfileTool(const std::vector<std::string>& arguments,
-                                                   const std::string& input) const {
+ChildResult Installation::RunProfileTool(const std::vector<std::string>& arguments,
+                                         const std::string& input) const {
     const fs::path tool =
         BuildFolder() / (std::string("trevalunda-profile") + TREVALUNDA_EXECUTABLE_SUFFIX);
     return Start(tool, CustomSensorFolder(), arguments, input);
 }
 
-platform::ChildResult Installation::RunToolBesideSensor(const std::vector<std::string>& arguments,
-                                                        const Environment& environment) const {
+ChildResult Installation::RunToolBesideSensor(const std::vector<std::string>& arguments,
+                                              const Environment& environment) const {
     const std::string name = std::string("trevalunda-profile") + TREVALUNDA_EXECUTABLE_SUFFIX;
     const fs::path tool = sensor_.parent_path() / name;
     fs::copy_file(BuildFolder() / name, tool, fs::copy_options::overwrite_existing);
-    platform::ChildRun start;
+    ChildRun start;
     start.environment = environment;
     return Start(tool, WorkingFolder(), arguments, "", std::move(start));
 }
 
-platform::ChildResult Installation::RunToolBesideSensorIn(
-    const fs::path& workingFolder, const std::vector<std::string>& arguments) const {
+ChildResult Installation::RunToolBesideSensorIn(const fs::path& workingFolder,
+                                                const std::vector<std::string>& arguments) const {
     const std::string name = std::string("trevalunda-profile") + TREVALUNDA_EXECUTABLE_SUFFIX;
     const fs::path tool = sensor_.parent_path() / name;
     fs::copy_file(BuildFolder() / name, tool, fs::copy_options::overwrite_existing);
     return Start(tool, workingFolder, arguments, "");
 }
 
-platform::ChildResult Installation::Start(const fs::path& program, const fs::path& workingFolder,
-                                          const std::vector<std::string>& arguments,
-                                          const std::string& input, platform::ChildRun run) const {
+ChildResult Installation::Start(const fs::path& program, const fs::path& workingFolder,
+                                const std::vector<std::string>& arguments, const std::string& input,
+                                ChildRun run) const {
     run.program = program.string();
     run.arguments = arguments;
     run.workingFolder = workingFolder.string();
@@ -171,7 +171,7 @@ platform::ChildResult Installation::Start(const fs::path& program, const fs::pat
         run.environment.emplace_back("TREVALUNDA_DRIVE_ROOT", drive_.string());
     }
     run.input = input;
-    return platform::RunChildProcess(run);
+    return RunChildProcess(run);
 }
 
 }  // namespace trevalunda::testing

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/child_process.h"
+#include "support/child_process.h"
 
 namespace trevalunda::testing {
 
@@ -47,35 +47,34 @@ class Installation {
 
     // Runs the installed sensor with the arguments, in the working folder unless told
     // otherwise, with the variables added to its environment.
-    platform::ChildResult Run(const std::vector<std::string>& arguments,
-                              const Environment& environment = {}) const;
-    platform::ChildResult RunIn(const std::filesystem::path& workingFolder,
-                                const std::vector<std::string>& arguments,
-                                const Environment& environment = {}) const;
+    ChildResult Run(const std::vector<std::string>& arguments,
+                    const Environment& environment = {}) const;
+    ChildResult RunIn(const std::filesystem::path& workingFolder,
+                      const std::vector<std::string>& arguments,
+                      const Environment& environment = {}) const;
     // Runs the installed sensor in the working folder, started the way the given run says
     // (where standard output goes, a removed working folder, without privileges, further
     // environment variables); program, arguments and folder are filled in.
-    platform::ChildResult RunStarted(platform::ChildRun start,
-                                     const std::vector<std::string>& arguments) const;
+    ChildResult RunStarted(ChildRun start, const std::vector<std::string>& arguments) const;
 
     // Runs the built profile tool in the custom-sensor folder, with the input on its standard
     // input.
-    platform::ChildResult RunProfileTool(const std::vector<std::string>& arguments,
-                                         const std::string& input = "") const;
+    ChildResult RunProfileTool(const std::vector<std::string>& arguments,
+                               const std::string& input = "") const;
 
     // Runs the profile tool installed beside the sensor (copied there first), in the working
     // folder, as an administrator runs it on the probe.
-    platform::ChildResult RunToolBesideSensor(const std::vector<std::string>& arguments,
-                                              const Environment& environment = {}) const;
+    ChildResult RunToolBesideSensor(const std::vector<std::string>& arguments,
+                                    const Environment& environment = {}) const;
     // The same in another working folder.
-    platform::ChildResult RunToolBesideSensorIn(const std::filesystem::path& workingFolder,
-                                                const std::vector<std::string>& arguments) const;
+    ChildResult RunToolBesideSensorIn(const std::filesystem::path& workingFolder,
+                                      const std::vector<std::string>& arguments) const;
 
   private:
-    platform::ChildResult Start(const std::filesystem::path& program,
-                                const std::filesystem::path& workingFolder,
-                                const std::vector<std::string>& arguments, const std::string& input,
-                                platform::ChildRun run = {}) const;
+    ChildResult Start(const std::filesystem::path& program,
+                      const std::filesystem::path& workingFolder,
+                      const std::vector<std::string>& arguments, const std::string& input,
+                      ChildRun run = {}) const;
 
     // The entries of the folders where tests create things on a real drive, as they were
     // before the test: everything else is removed at the end.

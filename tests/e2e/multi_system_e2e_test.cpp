@@ -62,7 +62,7 @@ TEST_P(MultiSystemTest, ItemRunOverTheProfileListing) {
                                       "Destination: unused\r\n"
                                       "# Gsng: any 12 charsPRD#QAS#XXX#\r\n"
                                       "# GSNG: any 12 charsDEV#\r\n");
-    const platform::ChildResult result = installation_.Run({"whatever", "ITEM=No_of_Locks"});
+    const ChildResult result = installation_.Run({"whatever", "ITEM=No_of_Locks"});
     EXPECT_EQ(result.output, AsStandardOutput(kOpening + Channel("PRD", "3") + Channel("QAS", "0") +
                                               Summary("No_of_Locks", 3, 2, 0)));
     EXPECT_EQ(result.exitCode, 0);
@@ -71,7 +71,7 @@ TEST_P(MultiSystemTest, ItemRunOverTheProfileListing) {
 TEST_P(MultiSystemTest, GlobalRunOverTheSensorsListing) {
     Listing("PRD.P00#QAS.P00#XXX.P00#");
     installation_.Write("Work/Dev_Rfc.Trc", "earlier trace");
-    const platform::ChildResult result = installation_.Run({"GLOBAL", "locks"});
+    const ChildResult result = installation_.Run({"GLOBAL", "locks"});
     EXPECT_EQ(result.output, AsStandardOutput(kOpening + Channel("PRD", "3") + Channel("QAS", "0") +
                                               Summary("No_of_Locks", 3, 2, 0)));
     EXPECT_EQ(result.exitCode, 0);
@@ -87,7 +87,7 @@ TEST_P(MultiSystemTest, GlobalRunOverTheSensorsListing) {
 
 TEST_P(MultiSystemTest, VerboseRunShowsEachSystemsState) {
     Listing("PRD.P00#XXX.P00#QAS.P00#");
-    const platform::ChildResult result = installation_.Run({"global", "LOCKS #"});
+    const ChildResult result = installation_.Run({"global", "LOCKS #"});
     EXPECT_EQ(WithoutTimes(result.output),
               AsStandardOutput("* hh:mm:ss SAP Trevalunda Vers 4.3 / 29.08.22\n"
                                "* hh:mm:ss  Item=No_of_Locks State=Executing\n" +
@@ -157,7 +157,7 @@ TEST_P(MultiSystemTest, FailedSystemsAreCountedAndTheRunGoesOn) {
                             SystemSection("DEV", "", 4));
     installation_.Profile("DEV.P00", {.destination = "DEV", .hostname = "sapdev"});
     Listing("PRD.P00#QAS.P00#DEV.P00#");
-    const platform::ChildResult result = installation_.Run({"GLOBAL", "LOCKS $"});
+    const ChildResult result = installation_.Run({"GLOBAL", "LOCKS $"});
     EXPECT_EQ(WithoutTimes(result.output),
               AsStandardOutput("* hh:mm:ss SAP Trevalunda Vers 4.3 / 29.08.22\n"
                                "* hh:mm:ss  Item=No_of_Locks State=Executing\n" +
@@ -235,7 +235,7 @@ TEST_P(MultiSystemTest, FatalFailureCompletesTheOpenDocument) {
         installation_.Landscape(SystemSection("PRD", kSlowLogon, 3) +
                                 SystemSection("QAS", c.faults, 0));
         Listing("PRD.P00#QAS.P00#PRD.P00#");
-        const platform::ChildResult result = installation_.Run({"GLOBAL", "LOCKS"});
+        const ChildResult result = installation_.Run({"GLOBAL", "LOCKS"});
         EXPECT_EQ(result.output,
                   AsStandardOutput(kOpening + Channel("PRD", "3") + "<Error>1</Error>\n<Text>" +
                                    c.message + "</Text>\n</Prtg>\n"))
@@ -252,7 +252,7 @@ TEST_P(MultiSystemTest, LineFormKeepsTheErrorDocumentAfterThePieces) {
                         GlobalListing("PRD.P00#QAS.P00#", "Item=No_of_Locks," + kOwnSensor));
     installation_.Write("Work/PRD.P00", ProfileText());
     installation_.Write("Work/QAS.P00", ProfileText({.destination = "QAS", .hostname = "sapqas"}));
-    const platform::ChildResult result = installation_.Run({"GLOBAL", "LOCKS"});
+    const ChildResult result = installation_.Run({"GLOBAL", "LOCKS"});
     EXPECT_EQ(result.output,
               AsStandardOutput("\n\n> PRD.P00: 3 #" +
                                ErrorDocumentText("Error 1018: DataBase mismatch !")));
@@ -266,7 +266,7 @@ TEST_P(MultiSystemTest, ListingParametersReplaceTheCommandLines) {
                         GlobalListing("PRD.P00#QAS.P00#", "CH=2 Item=No_of_Locks," + kOwnSensor));
     installation_.Write("Work/PRD.P00", ProfileText());
     installation_.Write("Work/QAS.P00", ProfileText({.destination = "QAS", .hostname = "sapqas"}));
-    const platform::ChildResult result = installation_.Run({"GLOBAL", "LOCKS CH=1"});
+    const ChildResult result = installation_.Run({"GLOBAL", "LOCKS CH=1"});
     EXPECT_EQ(result.output, AsStandardOutput("\n0\n\n"));
     EXPECT_EQ(result.exitCode, 0);
 }
@@ -296,7 +296,7 @@ TEST_P(MultiSystemTest, ListingErrorsEndTheRun) {
     };
     for (const Case& c : cases) {
         installation_.WriteInSensorFolder("SAP Vantorix.Gbl", c.listing);
-        const platform::ChildResult result = installation_.Run({"GLOBAL", "locks CH=1"});
+        const ChildResult result = installation_.Run({"GLOBAL", "locks CH=1"});
         EXPECT_EQ(result.output, ErrorDocumentFor(c.message)) << c.message;
         EXPECT_EQ(result.exitCode, 2) << c.message;
     }

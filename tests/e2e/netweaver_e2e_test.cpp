@@ -23,7 +23,7 @@ class NetWeaverTest : public ::testing::Test {
 
     void ExpectFailure(const std::string& faults, const std::string& message) {
         installation_.Landscape(SystemSection("PRD", faults));
-        const platform::ChildResult result = installation_.Run({"PRD"});
+        const ChildResult result = installation_.Run({"PRD"});
         EXPECT_EQ(result.output, ErrorDocumentFor(message)) << faults;
         EXPECT_EQ(result.exitCode, 2) << faults;
     }
@@ -87,7 +87,7 @@ TEST_F(NetWeaverTest, DestinationsOfSapsConfigurationFile) {
                                       "DEST=QAS\r\nASHOST=sapqas\r\nSYSNR=00\r\n\r\n"
                                       " dest = prd \r\nMSHOST=msprd\r\nGROUP=SPACE\r\n"
                                       "SAPROUTER=/H/router/S/3299/H/\r\n");
-    const platform::ChildResult result = installation_.Run({"PRD"});
+    const ChildResult result = installation_.Run({"PRD"});
     EXPECT_EQ(result.output, AsStandardOutput(kPrdResult));
     EXPECT_EQ(result.exitCode, 0);
     const std::string journal = installation_.Journal();
@@ -120,7 +120,7 @@ TEST_F(NetWeaverTest, LibraryIsFoundAndRecognised) {
                   installation_.CustomSensorFolder() / TREVALUNDA_PROBE_NETWEAVER_FILE);
     installation_.WriteInSensorFolder(
         "trevalunda.ini", std::string("RfcLibrary=") + TREVALUNDA_PROBE_NETWEAVER_FILE + "\n");
-    const platform::ChildResult partial = installation_.Run({"PRD"});
+    const ChildResult partial = installation_.Run({"PRD"});
     EXPECT_EQ(partial.output,
               ErrorDocumentFor(std::string("Error 1051: Function RfcCloseConnection missing in RFC "
                                            "library ") +
@@ -149,7 +149,7 @@ TEST_F(NetWeaverTest, MissingIcuLibrariesAreNamedBeforeTheLibraryLoads) {
         for (const std::string& file : c.removed) {
             fs::remove(installation_.CustomSensorFolder() / file);
         }
-        const platform::ChildResult refused = installation_.Run({"PRD"});
+        const ChildResult refused = installation_.Run({"PRD"});
         EXPECT_EQ(refused.output, ErrorDocumentFor(cannotLoad + c.reason + ")..."));
         EXPECT_EQ(refused.exitCode, 2);
     }

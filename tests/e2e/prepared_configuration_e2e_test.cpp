@@ -58,7 +58,7 @@ TEST_F(PreparedConfigurationTest, NoValueRewritesTheLogon) {
     };
     for (const Case& c : cases) {
         installation_.Settings(c.settings);
-        const platform::ChildResult result = installation_.Run({c.profile}, c.environment);
+        const ChildResult result = installation_.Run({c.profile}, c.environment);
         EXPECT_EQ(result.output, refused) << c.name;
         EXPECT_EQ(result.exitCode, 2) << c.name;
         EXPECT_EQ(installation_.Journal().find("RfcOpen"), std::string::npos) << c.name;
@@ -70,7 +70,7 @@ TEST_F(PreparedConfigurationTest, NoValueRewritesTheLogon) {
 // the library's configuration file, whole, whichever scan wrote it.
 TEST_F(PreparedConfigurationTest, ScansSideBySideOfTwoDestinationsAllMeasure) {
     constexpr int kScans = 20;
-    std::vector<platform::ChildResult> results(kScans);
+    std::vector<ChildResult> results(kScans);
     std::vector<std::thread> scans;
     for (int i = 0; i < kScans; ++i) {
         scans.emplace_back([this, i, &results] {
@@ -99,7 +99,7 @@ TEST_F(PreparedConfigurationTest, ListedSystemThatCannotBePassedCountsAsFailed) 
         "SAP Vantorix.Gbl",
         "# GSNG: LOCKS     : PRD.P00#QAS.P00#\r\n"
         "# GSNX: LOCKS     : Item=No_of_Locks,Sensor=\"SAP Trevalunda\",Alias\r\n");
-    const platform::ChildResult result = installation_.Run({"GLOBAL", "LOCKS ,SYSLOG"});
+    const ChildResult result = installation_.Run({"GLOBAL", "LOCKS ,SYSLOG"});
     EXPECT_EQ(result.output,
               AsStandardOutput("\n<Prtg>\n\n\n<Result><Channel>PRD</Channel>\n<Value>3</Value>"
                                "</Result>\n\n<Text>(***) No_of_Locks: NoSystems=2, Processed=1, "

@@ -46,9 +46,9 @@ std::vector<std::string> NewArguments(const std::string& file,
 
 TEST(ProfileToolProgramTest, EncodePrintsAStoredValueThatTheSensorDecodes) {
     Installation installation;
-    const platform::ChildResult first = installation.RunProfileTool({"encode"}, "Pa55 word!\n");
-    const platform::ChildResult second = installation.RunProfileTool({"encode"}, "Pa55 word!\n");
-    for (const platform::ChildResult& result : {first, second}) {
+    const ChildResult first = installation.RunProfileTool({"encode"}, "Pa55 word!\n");
+    const ChildResult second = installation.RunProfileTool({"encode"}, "Pa55 word!\n");
+    for (const ChildResult& result : {first, second}) {
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.errors, "");
         const std::string stored = result.output.substr(0, kStoredPasswordLength);
@@ -83,7 +83,7 @@ TEST(ProfileToolProgramTest, EncodeRefusesWhatCannotBeStored) {
     };
     Installation installation;
     for (const Case& c : cases) {
-        const platform::ChildResult result = installation.RunProfileTool(c.arguments, c.input);
+        const ChildResult result = installation.RunProfileTool(c.arguments, c.input);
         EXPECT_EQ(result.exitCode, 2) << c.message;
         EXPECT_EQ(result.output, "") << c.message;
         EXPECT_EQ(result.errors, AsStandardOutput("trevalunda-profile: " + c.message + "\n"));
@@ -92,7 +92,7 @@ TEST(ProfileToolProgramTest, EncodeRefusesWhatCannotBeStored) {
 
 TEST(ProfileToolProgramTest, NewWritesAProfileThatTheSensorReadsAndCheckAccepts) {
     Installation installation;
-    const platform::ChildResult made =
+    const ChildResult made =
         installation.RunProfileTool(NewArguments("PRD.P00"), "s3cret pass\r\n");
     EXPECT_EQ(made.exitCode, 0) << made.errors;
     EXPECT_EQ(made.output, AsStandardOutput("profile PRD.P00 written\n"));
@@ -106,7 +106,7 @@ TEST(ProfileToolProgramTest, NewWritesAProfileThatTheSensorReadsAndCheckAccepts)
     EXPECT_EQ(read.value().Extcompany, "ACME Corp");
     EXPECT_EQ(read.value().Gwservice, "sapgw00");
 
-    const platform::ChildResult checked = installation.RunProfileTool({"check", "PRD.P00"});
+    const ChildResult checked = installation.RunProfileTool({"check", "PRD.P00"});
     EXPECT_EQ(checked.exitCode, 0);
     EXPECT_EQ(
         checked.output,
@@ -117,15 +117,14 @@ TEST(ProfileToolProgramTest, NewWritesAProfileThatTheSensorReadsAndCheckAccepts)
 TEST(ProfileToolProgramTest, NewRefusesAnExistingFileAndFaultyValues) {
     Installation installation;
     installation.WriteInSensorFolder("PRD.P00", "old");
-    const platform::ChildResult exists =
-        installation.RunProfileTool(NewArguments("PRD.P00"), "secret\n");
+    const ChildResult exists = installation.RunProfileTool(NewArguments("PRD.P00"), "secret\n");
     EXPECT_EQ(exists.exitCode, 2);
     EXPECT_EQ(
         exists.errors,
         AsStandardOutput("trevalunda-profile: PRD.P00 exists; give --replace to replace it\n"));
     EXPECT_EQ(ReadFile(installation.CustomSensorFolder() / "PRD.P00"), "old");
 
-    const platform::ChildResult twice = installation.RunProfileTool(
+    const ChildResult twice = installation.RunProfileTool(
         NewArguments("QAS.P00", {"--destination=QASQASQASQAS"}), "secret\n");
     EXPECT_EQ(twice.exitCode, 2);
     EXPECT_EQ(twice.output, "");
@@ -133,7 +132,7 @@ TEST(ProfileToolProgramTest, NewRefusesAnExistingFileAndFaultyValues) {
 
     std::vector<std::string> arguments = NewArguments("QAS.P00");
     arguments[5] = "QASQASQASQAS";  // the value of --destination
-    const platform::ChildResult tooLong = installation.RunProfileTool(arguments, "secret\n");
+    const ChildResult tooLong = installation.RunProfileTool(arguments, "secret\n");
     EXPECT_EQ(tooLong.exitCode, 2);
     EXPECT_EQ(tooLong.errors,
               AsStandardOutput(
@@ -141,7 +140,7 @@ TEST(ProfileToolProgramTest, NewRefusesAnExistingFileAndFaultyValues) {
                   "takes at most 11\n"));
     EXPECT_FALSE(fs::exists(installation.CustomSensorFolder() / "QAS.P00"));
 
-    const platform::ChildResult replaced =
+    const ChildResult replaced =
         installation.RunProfileTool(NewArguments("PRD.P00", {"--replace"}), "secret\n");
     EXPECT_EQ(replaced.exitCode, 0) << replaced.errors;
     EXPECT_EQ(installation.RunProfileTool({"check", "PRD.P00"}).exitCode, 0);
@@ -193,7 +192,7 @@ TEST(ProfileToolProgramTest, CheckNamesTheFailingFieldAndGivesTheSensorsError) {
         installation.WriteInSensorFolder(profile.name + ".P00", profile.content);
         arguments.push_back(profile.name + ".P00");
     }
-    const platform::ChildResult checked = installation.RunProfileTool(arguments);
+    const ChildResult checked = installation.RunProfileTool(arguments);
     EXPECT_EQ(checked.exitCode, 1);
     EXPECT_EQ(checked.errors, "");
     for (const FaultyProfile& profile : FaultyProfiles()) {
@@ -219,7 +218,7 @@ TEST(ProfileToolProgramTest, CheckWarnsWhenOthersMayReadAProfile) {
     Installation installation;
     const fs::path path = installation.WriteInSensorFolder("PRD.P00", ProfileText());
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
-    const platform::ChildResult checked = installation.RunProfileTool({"check", "PRD.P00"});
+    const ChildResult checked = installation.RunProfileTool({"check", "PRD.P00"});
     EXPECT_EQ(checked.exitCode, 0);
     EXPECT_EQ(
         checked.output,
@@ -248,7 +247,7 @@ TEST(ProfileToolProgramTest, CheckWarnsOfWhatBreaksTheLogonLater) {
         fs::perms::owner_read | fs::perms::owner_write);
     installation.WriteInSensorFolder("CRCR.P00", carriageReturns);
     installation.WriteInSensorFolder("U16NB.P00", Utf16WithMark(ProfileText()).substr(2));
-    const platform::ChildResult blanks = installation.RunProfileTool({"check", "BLANKS.P00"});
+    const ChildResult blanks = installation.RunProfileTool({"check", "BLANKS.P00"});
     EXPECT_EQ(blanks.exitCode, 0);
     EXPECT_EQ(blanks.output,
               AsStandardOutput(
@@ -256,8 +255,7 @@ TEST(ProfileToolProgramTest, CheckWarnsOfWhatBreaksTheLogonLater) {
                   "BLANKS.P00: password: well formed, check digit right, length right\n"
                   "BLANKS.P00:9: warning: Hostname...: ends with 2 blanks, which the sensor hands "
                   "to the logon as part of the value (\"sapprd  \"); remove them\n"));
-    const platform::ChildResult refused =
-        installation.RunProfileTool({"check", "CRCR.P00", "U16NB.P00"});
+    const ChildResult refused = installation.RunProfileTool({"check", "CRCR.P00", "U16NB.P00"});
     EXPECT_EQ(refused.exitCode, 1);
     for (const std::string line : {
              "CRCR.P00:6: Password...: has a stored value of 25 characters, not 24 (Error 1004)\n",
@@ -287,7 +285,7 @@ TEST(ProfileToolProgramTest, ListingShowsWhatTheSensorReadsAndRefusesWhatItRefus
         "# GSNG: OTHER     : PRD.P00#\r\n"
         "# GSNX: OTHER     : Item=No_of_Locks,Sensor=\"SAP Vantorix\"\r\n");
     installation.WriteInSensorFolder("PRD.P00", ProfileText());
-    const platform::ChildResult accepted =
+    const ChildResult accepted =
         installation.RunProfileTool({"listing", "SAP Vantorix.Gbl", "locks CH=1"});
     EXPECT_EQ(accepted.exitCode, 0);
     EXPECT_EQ(accepted.errors, "");
@@ -318,7 +316,7 @@ TEST(ProfileToolProgramTest, ListingShowsWhatTheSensorReadsAndRefusesWhatItRefus
             "failure\n"));
 
     const std::string refusal = "Error 1029: Invalid Sensor-Allocation...";
-    const platform::ChildResult refused =
+    const ChildResult refused =
         installation.RunProfileTool({"listing", "SAP Vantorix.Gbl", "OTHER"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.errors, "");
@@ -331,7 +329,7 @@ TEST(ProfileToolProgramTest, ListingShowsWhatTheSensorReadsAndRefusesWhatItRefus
     // The sensor itself, started for the same sensor of the global listing.
     EXPECT_EQ(installation.Run({"GLOBAL", "OTHER"}).output, ErrorDocumentFor(refusal));
 
-    const platform::ChildResult missing = installation.RunProfileTool({"listing", "Vantorix.Prf"});
+    const ChildResult missing = installation.RunProfileTool({"listing", "Vantorix.Prf"});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(missing.output, "");
     EXPECT_EQ(
@@ -369,16 +367,16 @@ TEST(ProfileToolProgramTest, CheckExpandsWildcardsOnWindows) {
         {"qas.p0?", {"QAS.P00", "QAS.P01"}},
     };
     for (const Case& c : cases) {
-        const platform::ChildResult expanded = installation.RunProfileTool({"check", c.pattern});
+        const ChildResult expanded = installation.RunProfileTool({"check", c.pattern});
         std::vector<std::string> named{"check"};
         named.insert(named.end(), c.files.begin(), c.files.end());
-        const platform::ChildResult expected = installation.RunProfileTool(named);
+        const ChildResult expected = installation.RunProfileTool(named);
         EXPECT_EQ(sortedLines(expanded.output), sortedLines(expected.output)) << c.pattern;
         EXPECT_EQ(expanded.errors, expected.errors) << c.pattern;
         EXPECT_EQ(expanded.exitCode, expected.exitCode) << c.pattern;
     }
     // A pattern that matches nothing is taken as a file name.
-    const platform::ChildResult none = installation.RunProfileTool({"check", "*.P99"});
+    const ChildResult none = installation.RunProfileTool({"check", "*.P99"});
     EXPECT_EQ(none.output, AsStandardOutput("*.P99: no such file; the sensor would stop with "
                                             "Error 1002: Profile *.P99 is missing...\n"));
     EXPECT_EQ(none.exitCode, 1);
@@ -401,7 +399,7 @@ TEST(ProfileToolProgramTest, Help) {
         {{}, 2, "", tool::ToolHelp()},
     };
     for (const Case& c : cases) {
-        const platform::ChildResult result = installation.RunProfileTool(c.arguments);
+        const ChildResult result = installation.RunProfileTool(c.arguments);
         const std::string name = c.arguments.empty() ? "(none)" : c.arguments.front();
         EXPECT_EQ(result.exitCode, c.exitCode) << name;
         EXPECT_EQ(result.output, AsStandardOutput(c.output)) << name;

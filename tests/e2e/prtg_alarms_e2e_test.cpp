@@ -65,8 +65,7 @@ class PrtgAlarmsTest : public ::testing::Test {
     }
 
     // Runs the sensor with the settings, in the working folder of its mode.
-    platform::ChildResult Scan(const std::string& settings,
-                               const std::vector<std::string>& arguments) {
+    ChildResult Scan(const std::string& settings, const std::vector<std::string>& arguments) {
         installation_.Settings(settings);
         const bool frontEnd = settings.find("OutputMode=") != std::string::npos;
         return installation_.RunIn(
@@ -146,7 +145,7 @@ TEST_F(PrtgAlarmsTest, LockLimitsOfASingleSystemInEveryForm) {
          2},
     };
     for (const Case& c : cases) {
-        const platform::ChildResult result = Scan(c.settings, c.arguments);
+        const ChildResult result = Scan(c.settings, c.arguments);
         EXPECT_EQ(result.output, AsStandardOutput(c.output)) << c.name;
         EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
     }
@@ -181,7 +180,7 @@ TEST_P(PrtgAlarmsListingTest, LockLimitsOnEverySystemsChannelAndNowhereElse) {
          "\n" + LineChannel("PRD", "3") + LineChannel("QAS", "0") + "\n# " + summary + "\n\n"},
     };
     for (const Case& c : cases) {
-        const platform::ChildResult result = Scan(c.settings, {"GLOBAL", "LOCKS"});
+        const ChildResult result = Scan(c.settings, {"GLOBAL", "LOCKS"});
         EXPECT_EQ(result.output, AsStandardOutput(c.output)) << c.name;
         EXPECT_EQ(result.exitCode, 0) << c.name;
     }
@@ -227,7 +226,7 @@ TEST_P(PrtgAlarmsListingTest, SummaryChannelsCountTheSystemsWithoutAValue) {
     };
     for (const Case& c : cases) {
         Listing("PRD.P00#QAS.P00#DEV.P00#XXX.P00#TST.P00#", c.listingParameters);
-        const platform::ChildResult result = Scan(c.settings, {"GLOBAL", "LOCKS"});
+        const ChildResult result = Scan(c.settings, {"GLOBAL", "LOCKS"});
         EXPECT_EQ(result.output, AsStandardOutput(c.output)) << c.name;
         EXPECT_EQ(result.exitCode, 0) << c.name;
     }
@@ -244,7 +243,7 @@ TEST_P(PrtgAlarmsListingTest, MessageFormStopsAtTenChannels) {
         channels += MessageChannel("PRD", "3");
     }
     Listing(systems + "XXX.P00#");
-    const platform::ChildResult result =
+    const ChildResult result =
         Scan("OutputMode=Brevanta\nSummaryChannels=Yes\n", {"GLOBAL", "LOCKS"});
     EXPECT_EQ(result.output,
               AsStandardOutput("\n" + channels + MessageChannel("Systems", "8") +
@@ -285,7 +284,7 @@ TEST_F(PrtgAlarmsTest, SettingsThatAreRefused) {
         {"SystemTimeout=20s", "Error 1052: Invalid SystemTimeout 20s"},
     };
     for (const Case& c : cases) {
-        const platform::ChildResult result = Scan(c.line + "\n", {"PRD"});
+        const ChildResult result = Scan(c.line + "\n", {"PRD"});
         EXPECT_EQ(result.output, ErrorDocumentFor(c.message + " in trevalunda.ini line 2..."))
             << c.line;
         EXPECT_EQ(result.exitCode, 2) << c.line;

@@ -104,7 +104,7 @@ TEST_F(PrtgCredentialsTest, LogonWithTheSelectedPairOfVariables) {
     for (const Case& c : cases) {
         installation_.Settings(c.settings + "\n");
         fs::remove(installation_.WorkingFolder() / "rfcsim.journal");
-        const platform::ChildResult result = installation_.Run({c.profile}, c.environment);
+        const ChildResult result = installation_.Run({c.profile}, c.environment);
         EXPECT_EQ(result.output, AsStandardOutput(c.output)) << c.name;
         EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
         if (c.exitCode == 0) {
@@ -123,7 +123,7 @@ TEST_F(PrtgCredentialsTest, MultiSystemRunsKeepTheProfilesCredentials) {
                                       "# GSNG: LOCKS     : QAS.P00#NOC.P00#\r\n"
                                       "# GSNX: LOCKS     : Item=No_of_Locks,Sensor=\"SAP "
                                       "Trevalunda\",Alias\r\n");
-    const platform::ChildResult result =
+    const ChildResult result =
         installation_.Run({"GLOBAL", "LOCKS"}, Windows("prtgmon", kPrtgPassword));
     EXPECT_EQ(result.output,
               AsStandardOutput("\n<Prtg>\n\n\n<Result><Channel>QAS</Channel>\n<Value>0</Value>"
@@ -137,29 +137,29 @@ TEST_F(PrtgCredentialsTest, MultiSystemRunsKeepTheProfilesCredentials) {
 // says where they come from.
 TEST_F(PrtgCredentialsTest, ToolWritesAndChecksAProfileForPrtg) {
     installation_.Settings("Credentials=PrtgWindows\n");
-    const platform::ChildResult made = installation_.RunProfileTool({"new",
-                                                                     "NEW.P00",
-                                                                     "--company",
-                                                                     "ACME Corp",
-                                                                     "--destination",
-                                                                     "PRD",
-                                                                     "--client",
-                                                                     "100",
-                                                                     "--language",
-                                                                     "E",
-                                                                     "--mode",
-                                                                     "R/3",
-                                                                     "--host",
-                                                                     "sapprd",
-                                                                     "--system-number",
-                                                                     "00",
-                                                                     "--gateway-host",
-                                                                     "gwprd",
-                                                                     "--gateway-service",
-                                                                     "sapgw00",
-                                                                     "--no-credentials"});
+    const ChildResult made = installation_.RunProfileTool({"new",
+                                                           "NEW.P00",
+                                                           "--company",
+                                                           "ACME Corp",
+                                                           "--destination",
+                                                           "PRD",
+                                                           "--client",
+                                                           "100",
+                                                           "--language",
+                                                           "E",
+                                                           "--mode",
+                                                           "R/3",
+                                                           "--host",
+                                                           "sapprd",
+                                                           "--system-number",
+                                                           "00",
+                                                           "--gateway-host",
+                                                           "gwprd",
+                                                           "--gateway-service",
+                                                           "sapgw00",
+                                                           "--no-credentials"});
     EXPECT_EQ(made.exitCode, 0) << made.errors;
-    const platform::ChildResult checked = installation_.RunProfileTool({"check", "NEW.P00"});
+    const ChildResult checked = installation_.RunProfileTool({"check", "NEW.P00"});
     EXPECT_EQ(checked.exitCode, 0);
     EXPECT_EQ(checked.output,
               AsStandardOutput(
@@ -169,8 +169,7 @@ TEST_F(PrtgCredentialsTest, ToolWritesAndChecksAProfileForPrtg) {
                   "trevalunda.ini selects; a multi-system run takes the profile's\n"
                   "NEW.P00: warning: this profile gives no usable user and password of its own: "
                   "a multi-system run would count its system as failed\n"));
-    const platform::ChildResult result =
-        installation_.Run({"NEW"}, Windows("prtgmon", kPrtgPassword));
+    const ChildResult result = installation_.Run({"NEW"}, Windows("prtgmon", kPrtgPassword));
     EXPECT_EQ(result.output, AsStandardOutput(kPrdResult));
     EXPECT_EQ(result.exitCode, 0);
 }
@@ -211,7 +210,7 @@ TEST_F(PrtgCredentialsTest, PasswordReachesTheLibraryAlone) {
             fs::remove(installation_.WorkingFolder() / "SapRfc.ini");
         }
         for (const std::string password : {kPrtgPassword, "Wrong-Secret-99"}) {
-            const platform::ChildResult result =
+            const ChildResult result =
                 installation_.Run({"NOC", "#,SYSLOG"}, Windows("prtgmon", password));
             EXPECT_EQ(result.exitCode, password == kPrtgPassword ? 0 : 2) << result.output;
             EXPECT_EQ(result.output.find(password), std::string::npos) << result.output;

@@ -47,7 +47,7 @@ void ExpectEach(const std::vector<Case>& cases) {
         for (const File& file : c.files) {
             installation.Write(file.path, file.bytes);
         }
-        const platform::ChildResult result = installation.Run(c.arguments);
+        const ChildResult result = installation.Run(c.arguments);
         EXPECT_EQ(result.output, ErrorDocumentFor(c.message)) << c.name;
         EXPECT_EQ(result.exitCode, 2) << c.name;
     }

@@ -61,16 +61,16 @@ TEST(SettingsExampleTest, ItsDefaultsAreTheSensorsOwn) {
     installation.WriteInSensorFolder("PRD.P00", ProfileText());
     // Without settings the run reaches the default RFC library, which is not installed here:
     // the output names the library and shows the output mode's error document.
-    const platform::ChildResult defaults = installation.Run({"PRD"});
+    const ChildResult defaults = installation.Run({"PRD"});
     ASSERT_NE(defaults.output.find("Error 1050"), std::string::npos) << defaults.output;
 
     installation.WriteInSensorFolder("trevalunda.ini", example);
-    const platform::ChildResult asIs = installation.Run({"PRD"});
+    const ChildResult asIs = installation.Run({"PRD"});
     EXPECT_EQ(asIs.output, defaults.output) << "the example as it is";
     EXPECT_EQ(asIs.exitCode, defaults.exitCode) << "the example as it is";
     for (const ExampleVariant& variant : variants) {
         installation.WriteInSensorFolder("trevalunda.ini", variant.text);
-        const platform::ChildResult result = installation.Run({"PRD"});
+        const ChildResult result = installation.Run({"PRD"});
         EXPECT_EQ(result.output, defaults.output) << variant.setting;
         EXPECT_EQ(result.exitCode, defaults.exitCode) << variant.setting;
     }

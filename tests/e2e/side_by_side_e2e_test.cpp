@@ -76,7 +76,7 @@ TEST_F(SideBySideTest, SystemsAreServedAtOnceAndWrittenInListingOrder) {
                             SystemSection("QAS", "CallMilliseconds=200", 2) +
                             SystemSection("DEV", "CallMilliseconds=100", 3));
     Listing("PRD.P00#QAS.P00#DEV.P00#");
-    const platform::ChildResult result = installation_.Run({"GLOBAL", "LOCKS"});
+    const ChildResult result = installation_.Run({"GLOBAL", "LOCKS"});
     EXPECT_EQ(result.output, AsStandardOutput(kOpening + Channel("PRD", "1") + Channel("QAS", "2") +
                                               Channel("DEV", "3") + Summary(3, 3, 0)));
     EXPECT_EQ(result.exitCode, 0);
@@ -98,7 +98,7 @@ TEST_F(SideBySideTest, SystemThatDoesNotAnswerCostsOnlyItself) {
         SystemSection("DEV", "Hang=S_DB_EXCLUSIVE_LOCK_WAITERS\nHangSeconds=60", 3) +
         SystemSection("TST", "", 4) + SystemSection("QA2", "", 5));
     Listing("PRD.P00#QAS.P00#DEV.P00#TST.P00#QA2.P00#");
-    const platform::ChildResult result = installation_.Run({"GLOBAL", "LOCKS ,SYSLOG #"});
+    const ChildResult result = installation_.Run({"GLOBAL", "LOCKS ,SYSLOG #"});
     EXPECT_EQ(
         WithoutTimes(result.output),
         AsStandardOutput("* hh:mm:ss SAP Trevalunda Vers 4.3 / 29.08.22\n"
@@ -135,7 +135,7 @@ TEST_F(SideBySideTest, FatalFailureEndsTheRunAtItsPlaceInTheListing) {
         SystemSection("DEV", "Hang=S_DB_EXCLUSIVE_LOCK_WAITERS\nHangSeconds=60", 3) +
         SystemSection("TST", "", 4));
     Listing("PRD.P00#MSQ.P00#QAS.P00#DEV.P00#TST.P00#");
-    const platform::ChildResult result = installation_.Run({"GLOBAL", "LOCKS"});
+    const ChildResult result = installation_.Run({"GLOBAL", "LOCKS"});
     EXPECT_EQ(result.output,
               AsStandardOutput(kOpening + Channel("PRD", "3") +
                                "<Error>1</Error>\n<Text>Error 1018: DataBase mismatch !</Text>\n"
@@ -156,7 +156,7 @@ TEST_F(SideBySideTest, DeadlineKeepsWhatIsMeasuredAndNamesTheFirstSystemUnderWay
                             SystemSection("QAS", "", 2) +
                             SystemSection("DEV", "Hang=RFC_SYSTEM_INFO\nHangSeconds=60", 3));
     Listing("PRD.P00#QAS.P00#DEV.P00#");
-    const platform::ChildResult result = installation_.Run({"GLOBAL", "LOCKS"});
+    const ChildResult result = installation_.Run({"GLOBAL", "LOCKS"});
     EXPECT_EQ(result.output,
               AsStandardOutput(kOpening + Channel("QAS", "2") +
                                "<Error>1</Error>\n<Text>Error 1060: PRD did not answer within 1 s "
@@ -177,7 +177,7 @@ TEST_F(ClassicOneAfterAnotherTest, ParallelAndSystemTimeoutHaveNoEffect) {
                             SystemSection("QAS", "Hang=logon\nHangSeconds=60", 2) +
                             SystemSection("DEV", "", 3));
     Listing("PRD.P00#QAS.P00#DEV.P00#");
-    const platform::ChildResult result = installation_.Run({"GLOBAL", "LOCKS"});
+    const ChildResult result = installation_.Run({"GLOBAL", "LOCKS"});
     EXPECT_EQ(result.output,
               AsStandardOutput(kOpening + Channel("PRD", "1") +
                                "<Error>1</Error>\n<Text>Error 1060: QAS did not answer within 2 s "

@@ -22,7 +22,7 @@ class SingleSystemRun {
     }
 
     void ExpectFailure(const std::vector<std::string>& arguments, const std::string& message) {
-        const platform::ChildResult result = installation_.Run(arguments);
+        const ChildResult result = installation_.Run(arguments);
         EXPECT_EQ(result.output, ErrorDocumentFor(message));
         EXPECT_EQ(result.exitCode, 2);
     }
@@ -51,7 +51,7 @@ class ClassicSingleSystemTest : public SingleSystemRun, public ::testing::Test {
 TEST_P(SingleSystemTest, MeasuresTheLockWaiters) {
     installation_.Landscape(SystemSection("PRD"));
     installation_.Write("Work/Dev_Rfc.Trc", "old trace");
-    const platform::ChildResult result = installation_.Run({"PRD"});
+    const ChildResult result = installation_.Run({"PRD"});
     EXPECT_EQ(result.output, AsStandardOutput(kPrdResult));
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_FALSE(installation_.HasWorking("Dev_Rfc.Trc")) << "removed after success";
@@ -77,7 +77,7 @@ TEST_P(SingleSystemTest, ResultInEveryOutputMode) {
     };
     for (const Case& c : cases) {
         installation_.Settings(std::string("OutputMode=") + c.mode + "\n");
-        const platform::ChildResult result = installation_.Run(c.arguments);
+        const ChildResult result = installation_.Run(c.arguments);
         EXPECT_EQ(result.output, AsStandardOutput(c.output)) << c.mode;
         EXPECT_EQ(result.exitCode, 0) << c.mode;
     }
@@ -116,7 +116,7 @@ TEST_F(ClassicSingleSystemTest, FailedRemoteCallsReportTheTraceFinding) {
     };
     for (const Case& c : cases) {
         installation_.Landscape(SystemSection("PRD", c.faults));
-        const platform::ChildResult result = installation_.Run({"PRD"});
+        const ChildResult result = installation_.Run({"PRD"});
         EXPECT_EQ(result.output, ErrorDocumentFor(c.message)) << c.faults;
         EXPECT_EQ(result.exitCode, 2) << c.faults;
         EXPECT_TRUE(installation_.HasWorking("Dev_Rfc.Trc")) << "kept after failure";
@@ -152,7 +152,7 @@ TEST_F(ClassicSingleSystemTest, LibraryErrorsEndWithItsReport) {
     for (const Case& c : cases) {
         installation_.Landscape(SystemSection(
             "PRD", c.faults + "\nLastError=RFC_SYS_FAILURE|st|something broke|int 1\n"));
-        const platform::ChildResult result = installation_.Run({"PRD", "#"});
+        const ChildResult result = installation_.Run({"PRD", "#"});
         EXPECT_EQ(WithoutTimes(result.output),
                   AsStandardOutput("* hh:mm:ss SAP Trevalunda Vers 4.3 / 29.08.22\n"
                                    "* hh:mm:ss PRD.P00, sapprd, PRD, 00, 100 State=Processing\n"
@@ -175,7 +175,7 @@ TEST_F(ClassicSingleSystemTest, LibraryErrorsEndWithItsReport) {
 
 TEST_P(SingleSystemTest, VerboseRunShowsItsProgress) {
     installation_.Landscape(SystemSection("PRD"));
-    const platform::ChildResult result = installation_.Run({"PRD", "CH=1 $x#y"});
+    const ChildResult result = installation_.Run({"PRD", "CH=1 $x#y"});
     EXPECT_EQ(WithoutTimes(result.output),
               AsStandardOutput("* hh:mm:ss SAP Trevalunda Vers 4.3 / 29.08.22\n"
                                "* hh:mm:ss PRD.P00, sapprd, PRD, 00, 100 State=Processing\n"
@@ -195,7 +195,7 @@ TEST_F(ClassicSingleSystemTest, LogonDataReachTheLibraryAsItExpects) {
                                       .gwhost = "gwr2",
                                       .gwservice = "sapgw00"});
     EXPECT_EQ(installation_.Run({"PRD"}).exitCode, 0);
-    const platform::ChildResult r2 = installation_.Run({"R2S"});
+    const ChildResult r2 = installation_.Run({"R2S"});
     EXPECT_EQ(r2.exitCode, 0) << r2.output;
     const std::string journal = installation_.Journal();
     EXPECT_NE(journal.find("RfcOpen destination=\"PRD\" mode=0 client=\"100\" "
@@ -215,7 +215,7 @@ TEST_P(SingleSystemTest, HostAndSystemNumberOverrides) {
         "[QAS]\nDestination=QAS\nHost=sapqas\nSystemNumber=12\nClient=100\n"
         "User=MONITOR\nPassword=secret\nDatabaseSystem=ORACLE\n"
         "HostName=hqas\nLockWaiters=5\n");
-    const platform::ChildResult result = installation_.Run({"PRD", "x,host=sapqas,NO=12 y"});
+    const ChildResult result = installation_.Run({"PRD", "x,host=sapqas,NO=12 y"});
     EXPECT_EQ(result.output, AsStandardOutput(kPrdResult));
     const std::string logon =
         installation_.Kind() == RfcKind::Classic
@@ -247,7 +247,7 @@ TEST_F(ClassicSingleSystemTest, PreparedConfigurationIsInstalledForTheLibrary) {
     };
     for (const Case& c : cases) {
         std::filesystem::remove(installation_.WorkingFolder() / "SapRfc.ini");
-        const platform::ChildResult result = installation_.Run(c.arguments);
+        const ChildResult result = installation_.Run(c.arguments);
         EXPECT_EQ(WithoutTimes(result.output), AsStandardOutput(c.output)) << c.arguments.size();
         EXPECT_EQ(result.exitCode, 0) << c.arguments.size();
         EXPECT_EQ(installation_.ReadWorking("SapRfc.ini"), configuration) << c.arguments.size();
@@ -263,7 +263,7 @@ TEST_F(ClassicSingleSystemTest, UnwritableLibraryConfigurationIsNamedWithItsReas
     installation_.Landscape(SystemSection("PRD"));
     installation_.Write("Work/SapRfc.PRD", "DEST=PRD\n");
     std::filesystem::create_directories(installation_.WorkingFolder() / "SapRfc.ini");
-    const platform::ChildResult result = installation_.Run({"PRD"});
+    const ChildResult result = installation_.Run({"PRD"});
     EXPECT_EQ(result.output, ErrorDocumentFor("Error 1053: SapRfc.ini cannot be written (a "
                                               "folder has its name)..."));
     EXPECT_EQ(result.exitCode, 2);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kPathUsage = "Sorry, invalid Path-Usage...";
 
-void ExpectFailure(const platform::ChildResult& result, const std::string& message) {
+void ExpectFailure(const ChildResult& result, const std::string& message) {
     EXPECT_EQ(result.output, ErrorDocumentFor(message));
     EXPECT_EQ(result.exitCode, 2);
 }

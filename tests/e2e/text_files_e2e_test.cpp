@@ -49,7 +49,7 @@ TEST_F(TextFilesTest, SettingsFileWithAByteOrderMark) {
         installation_.WriteInSensorFolder("trevalunda.ini",
                                           encoding.encode("; settings\r\nRfcLibrary=\"" + library +
                                                           "\"\r\nOutputMode=Kestrin\r\n"));
-        const platform::ChildResult result = installation_.Run({"PRD"});
+        const ChildResult result = installation_.Run({"PRD"});
         EXPECT_EQ(result.output,
                   AsStandardOutput("\n# (PRD) Oracle-Locks: No_of_Locks=5 \n> No_of_Locks: 5 #\n"))
             << encoding.name;
@@ -58,7 +58,7 @@ TEST_F(TextFilesTest, SettingsFileWithAByteOrderMark) {
         installation_.WriteInSensorFolder(
             "trevalunda.ini",
             encoding.encode("RfcLibrary=" + library + "\r\nOutputMode=exexml\r\n"));
-        const platform::ChildResult wrong = installation_.Run({"PRD"});
+        const ChildResult wrong = installation_.Run({"PRD"});
         EXPECT_EQ(wrong.output,
                   ErrorDocumentFor("Error 1042: Unknown OutputMode exexml in trevalunda.ini line 2 "
                                    "(valid: EXEXML, Lumotex, Morvale, Brevanta, Kestrin)..."))
@@ -71,7 +71,7 @@ TEST_F(TextFilesTest, CharacterWithoutAnAnsiFormInTheSettings) {
     installation_.Profile("PRD.P00");
     installation_.WriteInSensorFolder("trevalunda.ini",
                                       Utf16WithMark(u"RfcLibrary=x\r\nTimeout=\u0665\u0660\r\n"));
-    const platform::ChildResult result = installation_.Run({"PRD"});
+    const ChildResult result = installation_.Run({"PRD"});
     EXPECT_EQ(result.output, ErrorDocumentFor("Error 1043: Invalid Timeout ?? in trevalunda.ini "
                                               "line 2..."));
     EXPECT_EQ(result.exitCode, 2);
@@ -83,11 +83,11 @@ TEST_F(TextFilesTest, ProfileWithAByteOrderMark) {
         std::filesystem::permissions(
             installation_.WriteInSensorFolder("PRD.P00", encoding.encode(ProfileWithoutComment())),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-        const platform::ChildResult result = installation_.Run({"PRD"});
+        const ChildResult result = installation_.Run({"PRD"});
         EXPECT_EQ(result.output, AsStandardOutput(kPrdResult)) << encoding.name;
         EXPECT_EQ(result.exitCode, 0) << encoding.name;
 
-        const platform::ChildResult checked = installation_.RunProfileTool({"check", "PRD.P00"});
+        const ChildResult checked = installation_.RunProfileTool({"check", "PRD.P00"});
         EXPECT_EQ(
             checked.output,
             AsStandardOutput("PRD.P00: the sensor accepts this profile\n"
@@ -112,7 +112,7 @@ TEST_F(TextFilesTest, ListingsWithAByteOrderMark) {
             encoding.encode(
                 "# GSNG: LOCKS     : PRD.P00#QAS.P00#\r\n"
                 "# GSNX: LOCKS     : Item=No_of_Locks,Sensor=\"SAP Trevalunda\",Alias\r\n"));
-        const platform::ChildResult global = installation_.Run({"GLOBAL", "locks"});
+        const ChildResult global = installation_.Run({"GLOBAL", "locks"});
         EXPECT_EQ(global.output,
                   AsStandardOutput(opening + channels +
                                    "\n<Text>(***) No_of_Locks: NoSystems=2, Processed=2, Failed=0 "
@@ -122,7 +122,7 @@ TEST_F(TextFilesTest, ListingsWithAByteOrderMark) {
 
         installation_.WriteInSensorFolder("Vantorix.Prf",
                                           encoding.encode("# Gsng: any 12 charsPRD#QAS#\r\n"));
-        const platform::ChildResult item = installation_.Run({"whatever", "ITEM=No_of_Locks"});
+        const ChildResult item = installation_.Run({"whatever", "ITEM=No_of_Locks"});
         EXPECT_EQ(item.output,
                   AsStandardOutput(opening + channels +
                                    "\n<Text>(***) No_of_Locks: NoSystems=2, Processed=2, Failed=0 "
@@ -161,7 +161,7 @@ TEST(PointerFileTest, QuotedLinesAndByteOrderMarks) {
                            ProfileText({.user = ""}));
         installation.Write("Program Files/PRTG Network Monitor/Custom Sensors/ExeXml/PRD.P00",
                            ProfileText({.password = ""}));
-        const platform::ChildResult result = installation.Run({"PRD"});
+        const ChildResult result = installation.Run({"PRD"});
         EXPECT_EQ(result.output, ErrorDocumentFor(c.message)) << c.name;
         EXPECT_EQ(result.exitCode, 2) << c.name;
     }

@@ -37,9 +37,9 @@ TEST(VersionAndHelpTest, BothProgramsAnswer) {
     };
     for (const Case& c : cases) {
         const std::string name = c.program + " " + c.argument;
-        const platform::ChildResult result = c.program == "trevalunda"
-                                                 ? installation.Run({c.argument})
-                                                 : installation.RunProfileTool({c.argument});
+        const ChildResult result = c.program == "trevalunda"
+                                       ? installation.Run({c.argument})
+                                       : installation.RunProfileTool({c.argument});
         EXPECT_EQ(result.output, AsStandardOutput(c.output)) << name;
         EXPECT_EQ(result.errors, "") << name;
         EXPECT_EQ(result.exitCode, 0) << name;
@@ -59,7 +59,7 @@ TEST(VersionAndHelpTest, OtherwiseTheSensorRuns) {
         {{"PRD", "x", "--help"}, "Error 1002: Profile PRD.P00 is missing..."},
     };
     for (const Case& c : cases) {
-        const platform::ChildResult result = installation.Run(c.arguments);
+        const ChildResult result = installation.Run(c.arguments);
         EXPECT_EQ(result.output, ErrorDocumentFor(c.message)) << c.arguments.back();
         EXPECT_EQ(result.exitCode, 2) << c.arguments.back();
     }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace trevalunda::rfcsim::testing {
+namespace trevalunda::testing {
 
 // A folder of its own for one test, removed with everything in it when the test ends.
 class TemporaryFolder {
@@ -59,4 +59,4 @@ class TemporaryFolder {
     std::filesystem::path path_;
 };
 
-}  // namespace trevalunda::rfcsim::testing
+}  // namespace trevalunda::testing

@@ -11,9 +11,9 @@
 
 #include "netweaver_rfc_api.h"
 #include "rfcsim/netweaver_simulator.h"
-#include "rfcsim/test_support/session.h"
-#include "rfcsim/test_support/temporary_folder.h"
 #include "rfcsim/utf16.h"
+#include "support/rfcsim/session.h"
+#include "support/temporary_folder.h"
 
 namespace trevalunda::rfcsim::testing {
 
@@ -191,7 +191,7 @@ class NetWeaverCaller {
 
 // The folder of a session and the library working in it, made before the session's caller.
 struct NetWeaverWorkplace {
-    TemporaryFolder folder;
+    trevalunda::testing::TemporaryFolder folder;
     NetWeaverSimulator library{folder.Path()};
 };
 

@@ -1,3 +1,8 @@
+// Starting a program on Windows: CreateProcess, with pipes for the three standard streams.
+// Test and benchmark support, never linked into the sensor: the one place outside src/platform
+// that includes the operating system's headers (docs/architecture.md), chosen per system by
+// CMake like the platform's own files.
+
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
@@ -13,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/child_process.h"
+#include "support/child_process.h"
 
-namespace trevalunda::platform {
+namespace trevalunda::testing {
 namespace {
 
 // One argument as the C runtime's command-line parser reads it back: quoted when empty or
@@ -239,4 +244,4 @@ bool HasPosixFileSystem() {
     return false;
 }
 
-}  // namespace trevalunda::platform
+}  // namespace trevalunda::testing

@@ -1,3 +1,8 @@
+// Starting a program on POSIX: fork and exec, with pipes for the three standard streams.
+// Test and benchmark support, never linked into the sensor: the one place outside src/platform
+// that includes the operating system's headers (docs/architecture.md), chosen per system by
+// CMake like the platform's own files.
+
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -12,9 +17,9 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/child_process.h"
+#include "support/child_process.h"
 
-namespace trevalunda::platform {
+namespace trevalunda::testing {
 namespace {
 
 struct Pipe {
@@ -186,4 +191,4 @@ bool HasPosixFileSystem() {
     return true;
 }
 
-}  // namespace trevalunda::platform
+}  // namespace trevalunda::testing

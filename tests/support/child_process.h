@@ -5,10 +5,11 @@
 #include <utility>
 #include <vector>
 
-namespace trevalunda::platform {
+namespace trevalunda::testing {
 
 // Starting another program and collecting what it prints: what the end-to-end tests do with
-// the built executables. Paths here are the operating system's own.
+// the built executables, and the benchmark with the programs it times. Paths here are the
+// operating system's own.
 
 // Where a started program's standard output goes.
 enum class ChildOutput {
@@ -60,4 +61,4 @@ bool DrivesAreReal();
 // permissions that a program started unprivileged must obey.
 bool HasPosixFileSystem();
 
-}  // namespace trevalunda::platform
+}  // namespace trevalunda::testing

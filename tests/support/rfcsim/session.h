@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "rfcsim/simulator.h"
-#include "rfcsim/test_support/caller_records.h"
-#include "rfcsim/test_support/temporary_folder.h"
+#include "support/rfcsim/caller_records.h"
+#include "support/temporary_folder.h"
 
 namespace trevalunda::rfcsim::testing {
 
@@ -42,7 +42,7 @@ inline std::string TestLandscape(const std::string& prdKeys) {
 inline constexpr const char* kSapRfcIni = "DEST=C11\nTYPE=A\nASHOST=sapc11\nSYSNR=01\n";
 
 // The reason lines of the folder's trace file, the part from the 13th character on.
-inline std::vector<std::string> TraceReasonsIn(const TemporaryFolder& folder) {
+inline std::vector<std::string> TraceReasonsIn(const trevalunda::testing::TemporaryFolder& folder) {
     std::vector<std::string> reasons;
     for (const std::string& line : folder.Lines("Dev_Rfc.Trc")) {
         if (line.starts_with("ERROR       ")) {
@@ -148,7 +148,7 @@ class Session {
     // The reason lines of the trace file, the part from the 13th character on.
     std::vector<std::string> TraceReasons() const { return TraceReasonsIn(folder); }
 
-    TemporaryFolder folder;
+    trevalunda::testing::TemporaryFolder folder;
     Simulator sim{folder.Path()};
     EmptyLists empty;
     char* exception = nullptr;

@@ -11,7 +11,7 @@ namespace {
 
 // A sensor started by a service must fail rather than wait at a dialog: for a missing DLL or
 // drive, a file that cannot be opened, or a crash.
-TEST(PlatformWindowsTest, PrepareProcessTurnsErrorDialogsOff) {
+TEST(ProcessStartWindowsTest, PrepareProcessTurnsErrorDialogsOff) {
     PrepareProcess();
     const UINT noDialogs = SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX;
     EXPECT_EQ(::GetErrorMode() & noDialogs, noDialogs);
