@@ -16,6 +16,7 @@
 #include "platform/deadline_alarm.h"
 #include "platform/file_system.h"
 #include "platform/native_append.h"
+#include "platform/native_files_posix.h"
 
 namespace trevalunda::platform {
 namespace {
@@ -37,23 +38,6 @@ static_assert(std::atomic<const PreparedAnswer*>::is_always_lock_free);
 // A real-time signal: libraries take SIGALRM for timers of their own, rarely one of these.
 int DeadlineSignal() {
     return SIGRTMAX - 1;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    const char* next = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t count = ::write(fd, next, left);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        next += count;
-        left -= static_cast<std::size_t>(count);
-    }
-    return true;
 }
 
 void AnswerAtDeadline(int /*signal*/, siginfo_t* info, void* /*context*/) {

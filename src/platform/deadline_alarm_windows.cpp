@@ -22,6 +22,7 @@
 
 #include "platform/deadline_alarm.h"
 #include "platform/native_append.h"
+#include "platform/native_files_windows.h"
 
 namespace trevalunda::platform {
 namespace {
@@ -40,17 +41,6 @@ std::string AsTextStream(const std::string& text) {
         bytes += c;
     }
     return bytes;
-}
-
-void WriteAll(HANDLE to, std::string_view bytes) {
-    while (!bytes.empty()) {
-        DWORD count = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
-        if (::WriteFile(to, bytes.data(), chunk, &count, nullptr) == 0 || count == 0) {
-            return;
-        }
-        bytes.remove_prefix(count);
-    }
 }
 
 // The state that the alarm's thread shares with the run; the thread keeps it alive, since the

@@ -99,8 +99,6 @@ FileContent ReadNativeFile(const std::string& native) {
     return {ReadStatus::Ok, std::move(*bytes)};
 }
 
-namespace {
-
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t count = ::write(fd, bytes.data(), bytes.size());
@@ -114,6 +112,8 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     return true;
 }
+
+namespace {
 
 // Why a write failed, in a few words.
 std::string WriteFailureInWords(int error, const std::string& native) {

@@ -26,6 +26,11 @@ std::string NativePath(std::string_view path);
 // True when the operating system's path names a regular file.
 bool IsRegularFile(const std::string& native);
 
+// Writes all the bytes to the descriptor, again after an interrupted write; false when a write
+// failed. It takes no memory and no lock, so that the deadline alarm may write from its
+// handler.
+bool WriteAll(int fd, std::string_view bytes);
+
 // Opens and closes a descriptor; -1 when opening failed.
 class FileDescriptor {
   public:

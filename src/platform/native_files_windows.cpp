@@ -57,8 +57,6 @@ std::string SystemMessage(DWORD error) {
     return message;
 }
 
-namespace {
-
 bool WriteAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         DWORD count = 0;
@@ -70,6 +68,8 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     }
     return true;
 }
+
+namespace {
 
 // The whole file, read into a buffer of its size.
 FileContent ReadWholeFile(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 
@@ -15,6 +16,10 @@ namespace trevalunda::platform {
 
 // True when the path names something other than a folder.
 bool IsRegularFile(const std::string& path);
+
+// Writes all the bytes to the file; false when a write failed. It takes no memory, so that the
+// deadline alarm may write with it.
+bool WriteAll(HANDLE file, std::string_view bytes);
 
 // Opens a file for reading the way the C runtime's fopen does: others may go on reading and
 // writing it meanwhile.
