@@ -9,19 +9,20 @@
 
 namespace trevalunda {
 
-// The logon data of one SAP system, as its profile file gives it.
+// The logon data of one SAP system, as its profile file gives it. Every member has an
+// initializer, so that a record may name only the fields it sets.
 struct SystemProfile {
-    std::string Extcompany;
-    std::string Destination;
-    std::string Client;
-    std::string User;      // upper-cased
-    std::string Password;  // decoded
-    std::string Language;
-    std::string Mode;
-    std::string Hostname;
-    std::string Sysnr;
-    std::string Gwhost;
-    std::string Gwservice;
+    std::string Extcompany{};
+    std::string Destination{};
+    std::string Client{};
+    std::string User{};      // upper-cased
+    std::string Password{};  // decoded
+    std::string Language{};
+    std::string Mode{};
+    std::string Hostname{};
+    std::string Sysnr{};
+    std::string Gwhost{};
+    std::string Gwservice{};
     bool Valid = true;
 };
 

@@ -20,17 +20,18 @@ class RunLog;
 // The logon data of one SAP system as the sensor hands it to an RFC library: the profile's
 // values with the host and system number that the parameter text may override. User and
 // password come without padding; each library kind prepares them as it needs.
+// Every member has an initializer, so that a record may name only the fields it sets.
 struct LogonData {
-    std::string destination;
-    std::string client;
-    std::string user;  // upper-cased
-    std::string password;
-    std::string language;
-    std::string mode;  // "R/2" selects a logon through the gateway alone
-    std::string host;
-    std::string systemNumber;  // a decimal text
-    std::string gatewayHost;
-    std::string gatewayService;
+    std::string destination{};
+    std::string client{};
+    std::string user{};  // upper-cased
+    std::string password{};
+    std::string language{};
+    std::string mode{};  // "R/2" selects a logon through the gateway alone
+    std::string host{};
+    std::string systemNumber{};  // a decimal text
+    std::string gatewayHost{};
+    std::string gatewayService{};
     // The run prints its progress lines: a library may then say how it logs on (the classic
     // library's prepared configuration), as the progress lines of the run do.
     bool progressLines = false;
