@@ -8,17 +8,12 @@
 #include <string>
 
 #include "config/profile_password.h"
+#include "platform/file_system.h"
+#include "platform/output_sink.h"
 #include "platform/working_folder.h"
 #include "run/sensor_run.h"
 
-namespace trevalunda {
-
-namespace platform {
-class FileSystem;
-class OutputSink;
-}  // namespace platform
-
-namespace tool {
+namespace trevalunda::tool {
 
 // How a command of the profile tool ended, as its exit code tells it.
 enum class ToolExit : int {
@@ -50,5 +45,4 @@ struct ToolServices {
 // Writes the message as one line to the message stream, after "trevalunda-profile: ".
 void WriteMessage(ToolServices& services, const std::string& message);
 
-}  // namespace tool
-}  // namespace trevalunda
+}  // namespace trevalunda::tool

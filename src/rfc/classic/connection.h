@@ -4,14 +4,10 @@
 
 #include "classic_rfc_api.h"
 #include "rfc/rfc_client.h"
+#include "rfc/rfc_client_services.h"
 
 namespace trevalunda {
 
-namespace platform {
-class FileSystem;
-class OutputSink;
-}  // namespace platform
-class RunLog;
 struct RfcFunctions;
 
 // Logs on to SAP systems. The working copies of the logon data and the option records live as

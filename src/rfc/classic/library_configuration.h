@@ -3,12 +3,9 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "platform/file_system.h"
 
 namespace trevalunda {
-
-namespace platform {
-class FileSystem;
-}
 
 inline constexpr std::string_view kPreparedConfiguration = "SapRfc.";
 inline constexpr std::string_view kLibraryConfiguration = "SapRfc.ini";
