@@ -18,20 +18,20 @@ constexpr std::uint64_t kX86_64 = 62;
 // The pages in which the loader maps the segments on x86-64.
 constexpr std::uint64_t kPageSize = 4096;
 
-// The kinds of segment that the loader maps or reads.
-constexpr std::uint64_t kLoadable = 1;
-constexpr std::uint64_t kDynamic = 2;
-constexpr std::uint64_t kNotes = 4;
-constexpr std::uint64_t kProgramHeaders = 6;
-constexpr std::uint64_t kThreadLocal = 7;
-constexpr std::uint64_t kFrameTable = 0x6474E550;
-constexpr std::uint64_t kReadOnlyAfterRelocation = 0x6474E552;
-constexpr std::uint64_t kProperties = 0x6474E553;
+// The kinds of segment that the loader maps or reads: a program header's type.
+enum SegmentType : std::uint64_t {
+    kLoadable = 1,
+    kDynamic = 2,
+    kNotes = 4,
+    kProgramHeaders = 6,
+    kThreadLocal = 7,
+    kFrameTable = 0x6474E550,
+    kReadOnlyAfterRelocation = 0x6474E552,
+    kProperties = 0x6474E553,
+};
 
-// The permissions of a segment's memory.
-constexpr std::uint64_t kExecutable = 1;
-constexpr std::uint64_t kWritable = 2;
-constexpr std::uint64_t kReadable = 4;
+// The permissions of a segment's memory: the bits of a program header's flags.
+enum SegmentPermission : std::uint64_t { kExecutable = 1, kWritable = 2, kReadable = 4 };
 
 constexpr std::uint64_t kDynamicEntrySize = 16;
 // The most entries of the dynamic section that are read; libraries have a few dozen.
