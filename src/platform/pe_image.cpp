@@ -234,6 +234,27 @@ std::optional<std::uint64_t> FileBytesAt(const std::vector<Section>& sections,
     return address - section->address + section->rawOffset;
 }
 
+// Whether a table of `entries` entries, sorted by their keys, holds the wanted key: looked up by
+// halving, as the loader does, so that a table of any size costs a few reads.
+template <typename Key, typename KeyAt>
+bool SortedTableHolds(std::uint64_t entries, const Key& wanted, KeyAt keyAt) {
+    std::uint64_t low = 0;
+    std::uint64_t high = entries;
+    while (low < high) {
+        const std::uint64_t middle = low + (high - low) / 2;
+        const auto key = keyAt(middle);
+        if (key == wanted) {
+            return true;
+        }
+        if (key < wanted) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return false;
+}
+
 // The entry point, which the loader calls, begins a function that the exception table lists
 // (sorted by their start), where the library has that table.
 bool EntryPointBeginsAFunction(const ByteReader& file, const Layout& layout,
@@ -244,21 +265,10 @@ bool EntryPointBeginsAFunction(const ByteReader& file, const Layout& layout,
         return true;
     }
     const auto offset = FileBytesAt(sections, table->first, table->second);
-    std::uint64_t low = 0;
-    std::uint64_t high = table->second / kFunctionEntrySize;
-    while (offset && low < high) {
-        const std::uint64_t middle = low + (high - low) / 2;
-        const std::uint64_t start = file.U32(*offset + middle * kFunctionEntrySize);
-        if (start == entryPoint) {
-            return true;
-        }
-        if (start < entryPoint) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return false;
+    return offset &&
+           SortedTableHolds(table->second / kFunctionEntrySize, entryPoint, [&](std::uint64_t i) {
+               return file.U32(*offset + i * kFunctionEntrySize);
+           });
 }
 
 // The loader reads the import table up to its empty entry, and each library's name and its
@@ -477,22 +487,10 @@ bool PeExportsName(const ByteReader& file, std::string_view function) {
     if (!nameTable) {
         return false;
     }
-    std::uint64_t low = 0;
-    std::uint64_t high = names;
-    while (low < high) {
-        const std::uint64_t middle = low + (high - low) / 2;
-        const auto name = FileOffset(sections, file.U32(*nameTable + 4 * middle));
-        const std::string text = name ? file.Text(*name, kMaxNameLength) : std::string();
-        if (text == function) {
-            return true;
-        }
-        if (text < function) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return false;
+    return SortedTableHolds(names, function, [&](std::uint64_t i) {
+        const auto name = FileOffset(sections, file.U32(*nameTable + 4 * i));
+        return name ? file.Text(*name, kMaxNameLength) : std::string();
+    });
 }
 
 }  // namespace trevalunda::platform
