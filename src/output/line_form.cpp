@@ -1,20 +1,14 @@
 #include <string>
 
-#include "output/form_writer.h"
+#include "output/plain_form.h"
 
 namespace trevalunda {
 namespace {
 
 // The Kestrin front-end's line form: one "> name: value unit" line per channel, or, when the
 // parameter text selects a channel with "CH=", that channel's bare value and nothing else.
-class LineForm final : public FormWriter {
+class LineForm final : public PlainForm {
   public:
-    std::string Opening() const override { return {}; }
-    std::string TextStart() const override { return "\n# "; }
-    std::string Text(std::string_view text) const override {
-        return WithoutControlCharacters(text);
-    }
-
     std::string TextEnd(std::optional<long> selectedChannel, bool& discardDocument) const override {
         discardDocument = selectedChannel.has_value();
         return {};
@@ -27,13 +21,6 @@ class LineForm final : public FormWriter {
         }
         return "\n> " + WithoutControlCharacters(channel.name) + ": " + value + " " +
                ShownUnit(WithoutControlCharacters(channel.unit));
-    }
-
-    std::string Closing() const override { return "\n"; }
-
-    // The front-end reads a whole error document in place of the pieces written so far.
-    std::string FailureAfterOpening(std::string_view message) const override {
-        return ErrorDocument(message);
     }
 };
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "output/form_writer.h"
+#include "output/plain_form.h"
 
 namespace trevalunda {
 
@@ -39,13 +39,8 @@ std::string ChannelKey(std::string_view name) {
 }
 
 // The Brevanta front-end's message form: a text line and "Message."/"Statistic." pairs.
-class MessageForm final : public FormWriter {
+class MessageForm final : public PlainForm {
   public:
-    std::string Opening() const override { return {}; }
-    std::string TextStart() const override { return "\n# "; }
-    std::string Text(std::string_view text) const override {
-        return WithoutControlCharacters(text);
-    }
     std::string TextEnd(std::optional<long>, bool&) const override { return {}; }
 
     std::string Channel(const ChannelEntry& channel) const override {
@@ -57,13 +52,6 @@ class MessageForm final : public FormWriter {
         return "\n\nMessage." + key + ": " + name + " (" +
                ShownUnit(WithoutControlCharacters(channel.unit)) + ")" + "\nStatistic." + key +
                ": " + WithoutControlCharacters(channel.value);
-    }
-
-    std::string Closing() const override { return "\n"; }
-
-    // The front-end reads a whole error document in place of the pieces written so far.
-    std::string FailureAfterOpening(std::string_view message) const override {
-        return ErrorDocument(message);
     }
 };
 
