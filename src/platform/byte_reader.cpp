@@ -83,4 +83,17 @@ const ByteReader::Block* ByteReader::BlockHolding(std::uint64_t offset) const {
     return &blocks_.back();
 }
 
+bool OpenFileBytes::ReadAt(std::uint64_t offset, char* into, std::size_t length) const {
+    while (length > 0) {
+        const std::size_t count = ReadSomeAt(offset, into, length);
+        if (count == 0) {
+            return false;
+        }
+        into += count;
+        length -= count;
+        offset += count;
+    }
+    return true;
+}
+
 }  // namespace trevalunda::platform

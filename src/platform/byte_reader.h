@@ -18,6 +18,22 @@ class ByteSource {
     virtual bool ReadAt(std::uint64_t offset, char* into, std::size_t length) const = 0;
 };
 
+// An open file of the given size, read through the system's positioned reads. A read may
+// return fewer bytes than asked for; ReadAt reads on until it has them all.
+class OpenFileBytes : public ByteSource {
+  public:
+    explicit OpenFileBytes(std::uint64_t size) : size_(size) {}
+    std::uint64_t Size() const final { return size_; }
+    bool ReadAt(std::uint64_t offset, char* into, std::size_t length) const final;
+
+  protected:
+    // Reads at most `length` bytes at `offset` into `into`: how many, 0 when the read failed.
+    virtual std::size_t ReadSomeAt(std::uint64_t offset, char* into, std::size_t length) const = 0;
+
+  private:
+    std::uint64_t size_;
+};
+
 // Little-endian numbers and zero-terminated texts at byte offsets of a file's bytes; a number
 // that lies beyond the end reads as 0, a text there as empty. Over a ByteSource, the bytes are
 // read where they are asked for, in blocks of 4 KiB that are each read once: a look at a file's

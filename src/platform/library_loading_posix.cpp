@@ -25,32 +25,21 @@
 namespace trevalunda::platform {
 namespace {
 
-// An open file, read at the offsets asked for.
-class DescriptorBytes final : public ByteSource {
+// An open file descriptor, read at the offsets asked for.
+class DescriptorBytes final : public OpenFileBytes {
   public:
-    DescriptorBytes(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
-
-    std::uint64_t Size() const override { return size_; }
-
-    bool ReadAt(std::uint64_t offset, char* into, std::size_t length) const override {
-        while (length > 0) {
-            const ssize_t count = ::pread(fd_, into, length, static_cast<off_t>(offset));
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count <= 0) {
-                return false;
-            }
-            into += count;
-            length -= static_cast<std::size_t>(count);
-            offset += static_cast<std::uint64_t>(count);
-        }
-        return true;
-    }
+    DescriptorBytes(int fd, std::uint64_t size) : OpenFileBytes(size), fd_(fd) {}
 
   private:
+    std::size_t ReadSomeAt(std::uint64_t offset, char* into, std::size_t length) const override {
+        ssize_t count = -1;
+        do {
+            count = ::pread(fd_, into, length, static_cast<off_t>(offset));
+        } while (count < 0 && errno == EINTR);
+        return count > 0 ? static_cast<std::size_t>(count) : 0;
+    }
+
     int fd_;
-    std::uint64_t size_;
 };
 
 // The library file checked from its headers, which are read where the check needs them.
