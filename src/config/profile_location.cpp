@@ -70,24 +70,10 @@ void NoteRefusal(SearchTrail* trail, const std::string& path, std::string_view w
     }
 }
 
-std::string_view ReadFinding(platform::ReadStatus status) {
-    switch (status) {
-        case platform::ReadStatus::Ok:
-            return "found";
-        case platform::ReadStatus::Unreadable:
-            return "there, but it cannot be read";
-        case platform::ReadStatus::NotAFile:
-            return "not a file";
-        case platform::ReadStatus::Missing:
-            break;
-    }
-    return "not there";
-}
-
 std::optional<std::string> Open(const platform::FileSystem& files, const std::string& path,
                                 SearchTrail* trail) {
     platform::FileContent file = files.Read(path);
-    Note(trail, path, std::string(ReadFinding(file.status)));
+    Note(trail, path, ReadFinding(file.status));
     if (file.status != platform::ReadStatus::Ok) {
         return std::nullopt;
     }
@@ -120,7 +106,7 @@ Result<ProfileLocation> SearchCustomSensorFolder(const std::string& name,
         found.content = std::move(*content);
     } else {
         Note(trail, std::string(kPointerFile),
-             std::string(ReadFinding(pointer.status)) + ", so the working folder is next");
+             ReadFinding(pointer.status) + ", so the working folder is next");
         if (auto content = Open(files, name, trail)) {
             found.content = std::move(*content);
             return found;
@@ -226,6 +212,20 @@ Result<ProfileLocation> LocateProfile(const ProfileNaming& naming, LocatePolicy 
     location.ProfilePath = location.InstallationFolder + naming.ProfileName;
     location.MultiSystemRun = naming.MultiSystemRun;
     return located;
+}
+
+std::string ReadFinding(platform::ReadStatus status) {
+    switch (status) {
+        case platform::ReadStatus::Ok:
+            return "found";
+        case platform::ReadStatus::Unreadable:
+            return "there, but it cannot be read";
+        case platform::ReadStatus::NotAFile:
+            return "not a file";
+        case platform::ReadStatus::Missing:
+            break;
+    }
+    return "not there";
 }
 
 }  // namespace trevalunda

@@ -6,12 +6,9 @@
 
 #include "base/output_mode.h"
 #include "base/result.h"
+#include "platform/file_system.h"
 
 namespace trevalunda {
-
-namespace platform {
-class FileSystem;
-}
 
 inline constexpr std::string_view kGlobalListingName = "SAP Vantorix.Gbl";
 // The file that names PRTG's folder when it lies elsewhere than the sensor searches.
@@ -65,5 +62,9 @@ using SearchTrail = std::vector<SearchedPlace>;
 Result<ProfileLocation> LocateProfile(const ProfileNaming& naming, LocatePolicy policy,
                                       const platform::FileSystem& files,
                                       SearchTrail* trail = nullptr);
+
+// What a look for a file found, in the words of the search trail: "found", "not there",
+// "there, but it cannot be read", "not a file".
+std::string ReadFinding(platform::ReadStatus status);
 
 }  // namespace trevalunda

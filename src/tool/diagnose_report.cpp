@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "config/profile_location.h"
 #include "config/prtg_credentials.h"
 #include "config/sensor_listing.h"
 #include "config/system_profile.h"
@@ -315,7 +316,7 @@ bool ReportProfile(Report& report, const SystemSeen& system, bool multi, int fir
     const ProfileSeen& profile = *system.profile;
     if (multi) {
         if (profile.file != platform::ReadStatus::Ok) {
-            report.Line("Profile", profile.path + ": " + UnopenedWords(profile.file) +
+            report.Line("Profile", profile.path + ": " + ReadFinding(profile.file) +
                                        "; the run counts it in NoSystems only");
             report.Remedy(UnopenedProfileRemedy({profile.entry, profile.path, profile.file},
                                                 report.Seen().location->value().ProfilePath));
@@ -403,7 +404,7 @@ void ReportListingLines(Report& report, const std::vector<std::string>& entries)
     const std::string folder = seen.location->value().InstallationFolder;
     for (const UnopenedProfile& profile :
          UnopenedListedProfiles(folder, listing.SystemList, report.Context().files)) {
-        report.Line("Listed profile", profile.path + ": " + UnopenedWords(profile.status) +
+        report.Line("Listed profile", profile.path + ": " + ReadFinding(profile.status) +
                                           "; the run counts it in NoSystems only and reports no "
                                           "failure");
     }
@@ -465,7 +466,7 @@ std::string SystemVerdict(const RunSeen& seen, std::size_t index) {
     }
     const SystemSeen& system = seen.systems[index];
     if (system.profile->file != platform::ReadStatus::Ok) {
-        return "not served: its profile is " + UnopenedWords(system.profile->file);
+        return "not served: its profile is " + ReadFinding(system.profile->file);
     }
     if (!system.written) {
         return system.stepUnderWay.empty()

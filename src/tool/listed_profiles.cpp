@@ -26,17 +26,4 @@ std::vector<UnopenedProfile> UnopenedListedProfiles(const std::string& folder,
     return unopened;
 }
 
-std::string UnopenedWords(platform::ReadStatus status) {
-    switch (status) {
-        case platform::ReadStatus::Unreadable:
-            return "there, but it cannot be read";
-        case platform::ReadStatus::NotAFile:
-            return "not a file";
-        case platform::ReadStatus::Missing:
-        case platform::ReadStatus::Ok:
-            break;
-    }
-    return "not there";
-}
-
 }  // namespace trevalunda::tool

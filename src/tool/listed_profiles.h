@@ -22,7 +22,4 @@ std::vector<UnopenedProfile> UnopenedListedProfiles(const std::string& folder,
                                                     const std::string& systemList,
                                                     const platform::FileSystem& files);
 
-// "not there", "there, but it cannot be read", "not a file".
-std::string UnopenedWords(platform::ReadStatus status);
-
 }  // namespace trevalunda::tool
