@@ -1,7 +1,10 @@
 #include "base/output_mode.h"
 
 #include <array>
+#include <functional>
 #include <utility>
+
+#include "base/word_table.h"
 
 namespace trevalunda {
 
@@ -32,12 +35,7 @@ constexpr std::array<std::pair<std::string_view, OutputMode>, 5> kModeWords{{
 }  // namespace
 
 std::string_view OutputModeWord(OutputMode mode) {
-    for (const auto& [word, named] : kModeWords) {
-        if (named == mode) {
-            return word;
-        }
-    }
-    return kModeWords.front().first;
+    return WordIn(kModeWords, mode);
 }
 
 std::string OutputModeWordList() {
@@ -50,12 +48,7 @@ std::string OutputModeWordList() {
 }
 
 std::optional<OutputMode> OutputModeFromWord(std::string_view word) {
-    for (const auto& [text, mode] : kModeWords) {
-        if (text == word) {
-            return mode;
-        }
-    }
-    return std::nullopt;
+    return ValueIn(kModeWords, word, std::equal_to<>());
 }
 
 }  // namespace trevalunda

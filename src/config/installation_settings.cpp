@@ -2,8 +2,10 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "base/text.h"
+#include "base/word_table.h"
 #include "platform/file_system.h"
 #include "platform/text_reader.h"
 
@@ -158,21 +160,21 @@ Status SetSummaryChannels(std::string_view value, const SettingLine& where,
     return std::nullopt;
 }
 
-constexpr CredentialSource kCredentialSources[] = {
-    CredentialSource::Profile,
-    CredentialSource::PrtgLinux,
-    CredentialSource::PrtgWindows,
+// The sources of the logon user and password by the word of the Credentials setting.
+constexpr std::pair<std::string_view, CredentialSource> kCredentialSources[] = {
+    {"Profile", CredentialSource::Profile},
+    {"PrtgLinux", CredentialSource::PrtgLinux},
+    {"PrtgWindows", CredentialSource::PrtgWindows},
 };
 
 Status SetCredentials(std::string_view value, const SettingLine& where,
                       InstallationSettings& settings) {
-    for (const CredentialSource source : kCredentialSources) {
-        if (EqualsIgnoringCase(value, CredentialSourceWord(source))) {
-            settings.credentials = source;
-            return std::nullopt;
-        }
+    const auto source = ValueIn(kCredentialSources, value, EqualsIgnoringCase);
+    if (!source) {
+        return InvalidValue(1048, "Credentials", value, where);
     }
-    return InvalidValue(1048, "Credentials", value, where);
+    settings.credentials = *source;
+    return std::nullopt;
 }
 
 // The settings an installation may make, by key (compared in any letter case).
@@ -205,15 +207,7 @@ const SettingRule* FindSettingRule(std::string_view key) {
 }  // namespace
 
 std::string_view CredentialSourceWord(CredentialSource source) {
-    switch (source) {
-        case CredentialSource::PrtgLinux:
-            return "PrtgLinux";
-        case CredentialSource::PrtgWindows:
-            return "PrtgWindows";
-        case CredentialSource::Profile:
-            break;
-    }
-    return "Profile";
+    return WordIn(kCredentialSources, source);
 }
 
 std::string SettingsPathFor(std::string_view executablePath) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "base/word_table.h"
 #include "platform/file_system.h"
 #include "platform/text_reader.h"
 
@@ -29,16 +30,20 @@ std::string WithBlanksForColons(std::string_view text) {
     return changed;
 }
 
+// The label kinds by the keyword that asks for each in a parameter line, after a comma; a later
+// one wins over those before it.
+constexpr std::array<std::pair<std::string_view, LabelKind>, 4> kLabelKeywords{{
+    {"Profile", LabelKind::Profile},
+    {"Alias", LabelKind::Alias},
+    {"Host", LabelKind::Host},
+    {"Sid", LabelKind::Sid},
+}};
+
 // The label kind a parameter line asks for; Sid wins over Host over Alias over Profile.
 LabelKind LabelKindOf(std::string_view line) {
-    static constexpr std::array<std::pair<std::string_view, LabelKind>, 4> kKeywords{{
-        {",Profile", LabelKind::Profile},
-        {",Alias", LabelKind::Alias},
-        {",Host", LabelKind::Host},
-        {",Sid", LabelKind::Sid},
-    }};
     LabelKind kind = LabelKind::Profile;
-    for (const auto& [keyword, value] : kKeywords) {
+    for (const auto& [name, value] : kLabelKeywords) {
+        const std::string keyword = "," + std::string(name);
         if (line.find(keyword) != std::string_view::npos) {
             kind = value;
         }
@@ -243,6 +248,10 @@ std::string SystemLabelFor(LabelKind kind, std::string_view entry, std::string_v
         label = entry;
     }
     return std::string(label);
+}
+
+std::string_view LabelKindName(LabelKind kind) {
+    return WordIn(kLabelKeywords, kind);
 }
 
 }  // namespace trevalunda

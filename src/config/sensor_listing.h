@@ -21,6 +21,9 @@ enum class LabelKind {
     Sid,      // the profile's destination
 };
 
+// The label kind as a parameter line names it: "Profile", "Alias", "Host", "Sid".
+std::string_view LabelKindName(LabelKind kind);
+
 // The item whose multi-system run writes one lock-count channel per system.
 inline constexpr std::string_view kLockItem = "No_of_Locks";
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "config/profile_location.h"
 #include "tool/listed_profiles.h"
 #include "tool/listing_entries.h"
 #include "tool/report_lines.h"
@@ -46,20 +47,6 @@ std::string FailureCause(ListingFault fault, const ListingRequest& request) {
     return request.kind == ListingKind::Item
                ? "--item gives no item"
                : "the sensor's parameter line names no item with \"Item=\"";
-}
-
-const char* LabelKindName(LabelKind kind) {
-    switch (kind) {
-        case LabelKind::Alias:
-            return "Alias";
-        case LabelKind::Host:
-            return "Host";
-        case LabelKind::Sid:
-            return "Sid";
-        case LabelKind::Profile:
-            break;
-    }
-    return "Profile";
 }
 
 // How a system's channel is named under the label kind.
@@ -133,7 +120,7 @@ void ReportRunSettings(const ListingReading& reading, ReportLines& report) {
     const SensorListing& listing = reading.listing;
     report.Add(reading.parameterLine, ItemText(listing.ItemName));
     report.Add(reading.parameterLine,
-               std::string("label kind ") + LabelKindName(listing.labelKind) +
+               "label kind " + std::string(LabelKindName(listing.labelKind)) +
                    ": each system's channel is named by " + LabelRule(listing.labelKind));
     if (listing.ParameterString) {
         report.Add(reading.parameterLine, "parameter text " + Quoted(*listing.ParameterString) +
@@ -153,7 +140,7 @@ void ReportUnopenedProfiles(std::string_view path, const ListingReading& reading
         report.Add(listed->firstLine,
                    "warning: system " + std::to_string(listed - entries.begin() + 1) + " " +
                        Quoted(profile.entry) + ": its profile " + profile.path + " is " +
-                       UnopenedWords(profile.status) +
+                       ReadFinding(profile.status) +
                        "; the run counts it in NoSystems only, serves nothing for it and "
                        "reports no failure");
     }
