@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/fake_file_system.h"
 #include "support/windows_text.h"
 
@@ -133,13 +136,6 @@ TEST(InstallationSettingsTest, TimeoutInWholeSecondsUpToAnHour) {
         ASSERT_TRUE(read.ok()) << c.text;
         EXPECT_EQ(read.value().timeoutSeconds, c.seconds) << c.text;
     }
-    for (const char* value : {"3601", "-1", "+5", "1.5", "5s", "", "10000", "99999999999"}) {
-        const Result<InstallationSettings> read =
-            ParseInstallationSettings(std::string("\nTimeout=") + value, "t.ini");
-        ASSERT_FALSE(read.ok()) << value;
-        EXPECT_EQ(read.fatal().message,
-                  "Error 1043: Invalid Timeout " + std::string(value) + " in t.ini line 2...");
-    }
 }
 
 TEST(InstallationSettingsTest, SystemsAtOnceAndTheirTimeLimit) {
@@ -159,19 +155,30 @@ TEST(InstallationSettingsTest, SystemsAtOnceAndTheirTimeLimit) {
         EXPECT_EQ(read.value().parallelSystems, c.parallel) << c.text;
         EXPECT_EQ(read.value().systemTimeoutSeconds, c.systemTimeout) << c.text;
     }
-    for (const char* value : {"0", "65", "-1", "+8", "8.0", "eight", "", "00000008"}) {
-        const Result<InstallationSettings> read =
-            ParseInstallationSettings(std::string("\nParallel=") + value, "t.ini");
-        ASSERT_FALSE(read.ok()) << value;
-        EXPECT_EQ(read.fatal().message,
-                  "Error 1049: Invalid Parallel " + std::string(value) + " in t.ini line 2...");
-    }
-    for (const char* value : {"3601", "-1", "20s", "", "1e3"}) {
-        const Result<InstallationSettings> read =
-            ParseInstallationSettings(std::string("SystemTimeout=") + value, "t.ini");
-        ASSERT_FALSE(read.ok()) << value;
-        EXPECT_EQ(read.fatal().message, "Error 1052: Invalid SystemTimeout " + std::string(value) +
-                                            " in t.ini line 1...");
+}
+
+// The number settings take a whole decimal number within their range, nothing else; each
+// refuses any other value with its own message, which names the value and its line.
+TEST(InstallationSettingsTest, RefusesNumbersOutsideTheirRange) {
+    struct Case {
+        const char* setting;
+        int error;
+        std::size_t line;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"Timeout", 1043, 2, {"3601", "-1", "+5", "1.5", "5s", "", "10000", "99999999999"}},
+        {"Parallel", 1049, 2, {"0", "65", "-1", "+8", "8.0", "eight", "", "00000008"}},
+        {"SystemTimeout", 1052, 1, {"3601", "-1", "20s", "", "1e3"}},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& value : c.values) {
+            const std::string text = std::string(c.line - 1, '\n') + c.setting + "=" + value;
+            const Result<InstallationSettings> read = ParseInstallationSettings(text, "t.ini");
+            ASSERT_FALSE(read.ok()) << c.setting << "=" << value;
+            EXPECT_EQ(read.fatal().message, "Error " + std::to_string(c.error) + ": Invalid " +
+                                                c.setting + " " + value + " in t.ini line " +
+                                                std::to_string(c.line) + "...");
+        }
     }
 }
 

@@ -177,6 +177,14 @@ struct PeImage {
     }
 };
 
+// The bytes of the complete image of a kind, with the change made to it.
+template <typename Image>
+std::string BytesWith(auto change) {
+    Image image;
+    change(image);
+    return image.Bytes();
+}
+
 struct Case {
     const char* name;
     std::string bytes;
@@ -191,34 +199,29 @@ void ExpectFaults(const std::vector<Case>& cases) {
 }
 
 TEST(LibraryImageTest, ElfSharedObjects) {
-    const auto image = [](auto change) {
-        ElfImage elf;
-        change(elf);
-        return elf.Bytes();
-    };
     const std::string complete = ElfImage{}.Bytes();
     ExpectFaults({
         {"complete x86-64 shared object", complete, ImageFormat::Elf, LibraryFault::None},
-        {"32-bit", image([](ElfImage& e) { e.elfClass = 1; }), ImageFormat::Elf,
+        {"32-bit", BytesWith<ElfImage>([](ElfImage& e) { e.elfClass = 1; }), ImageFormat::Elf,
          LibraryFault::ThirtyTwoBit},
         {"32-bit header alone", complete.substr(0, 5).replace(4, 1, "\1"), ImageFormat::Elf,
          LibraryFault::ThirtyTwoBit},
-        {"unknown class", image([](ElfImage& e) { e.elfClass = 7; }), ImageFormat::Elf,
-         LibraryFault::NotALibrary},
-        {"AArch64", image([](ElfImage& e) { e.machine = 183; }), ImageFormat::Elf,
+        {"unknown class", BytesWith<ElfImage>([](ElfImage& e) { e.elfClass = 7; }),
+         ImageFormat::Elf, LibraryFault::NotALibrary},
+        {"AArch64", BytesWith<ElfImage>([](ElfImage& e) { e.machine = 183; }), ImageFormat::Elf,
          LibraryFault::OtherMachine},
-        {"big-endian", image([](ElfImage& e) { e.byteOrder = 2; }), ImageFormat::Elf,
+        {"big-endian", BytesWith<ElfImage>([](ElfImage& e) { e.byteOrder = 2; }), ImageFormat::Elf,
          LibraryFault::OtherMachine},
-        {"program", image([](ElfImage& e) { e.type = 2; }), ImageFormat::Elf,
+        {"program", BytesWith<ElfImage>([](ElfImage& e) { e.type = 2; }), ImageFormat::Elf,
          LibraryFault::NotALibrary},
-        {"object file", image([](ElfImage& e) { e.type = 1; }), ImageFormat::Elf,
+        {"object file", BytesWith<ElfImage>([](ElfImage& e) { e.type = 1; }), ImageFormat::Elf,
          LibraryFault::NotALibrary},
-        {"no loadable segment", image([](ElfImage& e) {
+        {"no loadable segment", BytesWith<ElfImage>([](ElfImage& e) {
              e.segments = {{2, 0x100, 0x10}};
          }),
          ImageFormat::Elf, LibraryFault::NotALibrary},
-        {"no program headers", image([](ElfImage& e) { e.segments = {}; }), ImageFormat::Elf,
-         LibraryFault::NotALibrary},
+        {"no program headers", BytesWith<ElfImage>([](ElfImage& e) { e.segments = {}; }),
+         ImageFormat::Elf, LibraryFault::NotALibrary},
         {"cut inside the last segment", complete.substr(0, 0x12FF), ImageFormat::Elf,
          LibraryFault::Incomplete},
         {"cut after the first page", complete.substr(0, 0x1000), ImageFormat::Elf,
@@ -228,11 +231,11 @@ TEST(LibraryImageTest, ElfSharedObjects) {
         {"cut inside the header", complete.substr(0, 40), ImageFormat::Elf,
          LibraryFault::Incomplete},
         {"magic alone", complete.substr(0, 4), ImageFormat::Elf, LibraryFault::Incomplete},
-        {"segment size that wraps around", image([](ElfImage& e) {
+        {"segment size that wraps around", BytesWith<ElfImage>([](ElfImage& e) {
              e.segments = {{1, 0x100, ~std::uint64_t{0} - 0x80}};
          }),
          ImageFormat::Elf, LibraryFault::Incomplete},
-        {"unloaded segment beyond the end", image([](ElfImage& e) {
+        {"unloaded segment beyond the end", BytesWith<ElfImage>([](ElfImage& e) {
              e.segments.push_back({kStack, 0x5000, 0x100});
          }),
          ImageFormat::Elf, LibraryFault::None},
@@ -350,30 +353,25 @@ TEST(LibraryImageTest, ElfHeadersThatSendTheLoaderElsewhere) {
 }
 
 TEST(LibraryImageTest, PeLibraries) {
-    const auto image = [](auto change) {
-        PeImage pe;
-        change(pe);
-        return pe.Bytes();
-    };
     const std::string complete = PeImage{}.Bytes();
     ExpectFaults({
         {"complete AMD64 DLL", complete, ImageFormat::Pe, LibraryFault::None},
-        {"i386 DLL", image([](PeImage& p) { p.machine = 0x14C; }), ImageFormat::Pe,
+        {"i386 DLL", BytesWith<PeImage>([](PeImage& p) { p.machine = 0x14C; }), ImageFormat::Pe,
          LibraryFault::ThirtyTwoBit},
-        {"i386 DLL with a 32-bit header", image([](PeImage& p) {
+        {"i386 DLL with a 32-bit header", BytesWith<PeImage>([](PeImage& p) {
              p.machine = 0x14C;
              p.magic = 0x10B;
          }),
          ImageFormat::Pe, LibraryFault::ThirtyTwoBit},
-        {"ARM64 DLL", image([](PeImage& p) { p.machine = 0xAA64; }), ImageFormat::Pe,
+        {"ARM64 DLL", BytesWith<PeImage>([](PeImage& p) { p.machine = 0xAA64; }), ImageFormat::Pe,
          LibraryFault::OtherMachine},
-        {"program", image([](PeImage& p) { p.characteristics = 0x22; }), ImageFormat::Pe,
-         LibraryFault::NotALibrary},
-        {"DOS program", image([](PeImage& p) { p.signature = std::string(4, '\0'); }),
+        {"program", BytesWith<PeImage>([](PeImage& p) { p.characteristics = 0x22; }),
          ImageFormat::Pe, LibraryFault::NotALibrary},
-        {"unknown optional header", image([](PeImage& p) { p.magic = 0x107; }), ImageFormat::Pe,
-         LibraryFault::NotALibrary},
-        {"no sections", image([](PeImage& p) { p.sections = {}; }), ImageFormat::Pe,
+        {"DOS program", BytesWith<PeImage>([](PeImage& p) { p.signature = std::string(4, '\0'); }),
+         ImageFormat::Pe, LibraryFault::NotALibrary},
+        {"unknown optional header", BytesWith<PeImage>([](PeImage& p) { p.magic = 0x107; }),
+         ImageFormat::Pe, LibraryFault::NotALibrary},
+        {"no sections", BytesWith<PeImage>([](PeImage& p) { p.sections = {}; }), ImageFormat::Pe,
          LibraryFault::NotALibrary},
         {"cut inside the last section", complete.substr(0, 0x7FF), ImageFormat::Pe,
          LibraryFault::Incomplete},
@@ -385,9 +383,10 @@ TEST(LibraryImageTest, PeLibraries) {
          LibraryFault::Incomplete},
         {"cut inside the DOS header", complete.substr(0, 30), ImageFormat::Pe,
          LibraryFault::Incomplete},
-        {"headers longer than the file", image([](PeImage& p) { p.headerSize = 0x10000; }),
-         ImageFormat::Pe, LibraryFault::Incomplete},
-        {"section without raw data", image([](PeImage& p) {
+        {"headers longer than the file",
+         BytesWith<PeImage>([](PeImage& p) { p.headerSize = 0x10000; }), ImageFormat::Pe,
+         LibraryFault::Incomplete},
+        {"section without raw data", BytesWith<PeImage>([](PeImage& p) {
              p.sections.push_back({0x3000, 0, 0});
          }),
          ImageFormat::Pe, LibraryFault::None},
@@ -397,11 +396,6 @@ TEST(LibraryImageTest, PeLibraries) {
 // Headers that would have the loader put sections elsewhere than the library's memory, or read
 // its tables or run its entry point outside the sections.
 TEST(LibraryImageTest, PeHeadersThatSendTheLoaderElsewhere) {
-    const auto image = [](auto change) {
-        PeImage pe;
-        change(pe);
-        return pe.Bytes();
-    };
     // An import table in the second section (address 0x2000, file offset 0x600): one library
     // and the empty entry that ends the table.
     const auto withImports = [](PeImage& p, std::uint64_t name) {
@@ -414,37 +408,40 @@ TEST(LibraryImageTest, PeHeadersThatSendTheLoaderElsewhere) {
     const LibraryFault damaged = LibraryFault::Damaged;
     const ImageFormat pe = ImageFormat::Pe;
     ExpectFaults({
-        {"section table beyond the headers", image([](PeImage& p) { p.headerSize = 0x100; }), pe,
-         damaged},
+        {"section table beyond the headers",
+         BytesWith<PeImage>([](PeImage& p) { p.headerSize = 0x100; }), pe, damaged},
         {"sections out of order",
-         image([](PeImage& p) { std::swap(p.sections[0], p.sections[1]); }), pe, damaged},
-        {"sections over each other", image([](PeImage& p) { p.sections[1].address = 0x1100; }), pe,
+         BytesWith<PeImage>([](PeImage& p) { std::swap(p.sections[0], p.sections[1]); }), pe,
          damaged},
-        {"section over the headers", image([](PeImage& p) { p.sections[0].address = 0x200; }), pe,
-         damaged},
-        {"section beyond the library's memory", image([](PeImage& p) { p.imageSize = 0x2100; }), pe,
-         damaged},
-        {"base relocations outside the sections", image([](PeImage& p) {
+        {"sections over each other",
+         BytesWith<PeImage>([](PeImage& p) { p.sections[1].address = 0x1100; }), pe, damaged},
+        {"section over the headers",
+         BytesWith<PeImage>([](PeImage& p) { p.sections[0].address = 0x200; }), pe, damaged},
+        {"section beyond the library's memory",
+         BytesWith<PeImage>([](PeImage& p) { p.imageSize = 0x2100; }), pe, damaged},
+        {"base relocations outside the sections", BytesWith<PeImage>([](PeImage& p) {
              p.tables = {{5, 0x5000, 0x10}};
          }),
          pe, damaged},
-        {"exports longer than their section", image([](PeImage& p) {
+        {"exports longer than their section", BytesWith<PeImage>([](PeImage& p) {
              p.tables = {{0, 0x2100, 0x200}};
          }),
          pe, damaged},
-        {"entry point outside code", image([](PeImage& p) { p.entryPoint = 0x2010; }), pe, damaged},
-        {"import table without its empty entry", image([](PeImage& p) {
+        {"entry point outside code", BytesWith<PeImage>([](PeImage& p) { p.entryPoint = 0x2010; }),
+         pe, damaged},
+        {"import table without its empty entry", BytesWith<PeImage>([](PeImage& p) {
              p.importTable = 0x21F0;
              p.patches = {{0x7F0, std::string(16, '\1')}};
          }),
          pe, damaged},
         {"imported library's name outside the sections",
-         image([&withImports](PeImage& p) { withImports(p, 0x9000); }), pe, damaged},
+         BytesWith<PeImage>([&withImports](PeImage& p) { withImports(p, 0x9000); }), pe, damaged},
     });
     ExpectFaults({
         {"import table with a library",
-         image([&withImports](PeImage& p) { withImports(p, 0x2080); }), pe, LibraryFault::None},
-        {"entry point in code, tables in their sections", image([](PeImage& p) {
+         BytesWith<PeImage>([&withImports](PeImage& p) { withImports(p, 0x2080); }), pe,
+         LibraryFault::None},
+        {"entry point in code, tables in their sections", BytesWith<PeImage>([](PeImage& p) {
              p.entryPoint = 0x1010;
              p.tables = {{0, 0x2100, 0x40}, {5, 0x2180, 0x20}, {9, 0, 0}};
              std::string relocations;  // a block for the page at 0x1000 that changes nothing
@@ -474,11 +471,6 @@ std::vector<std::pair<std::size_t, std::string>> InSecondSection(
 // What else the loader relies on: where the library lies, what its sections are, and the
 // addresses in its tables.
 TEST(LibraryImageTest, PeTablesAndSectionsAsTheLoaderTakesThem) {
-    const auto image = [](auto change) {
-        PeImage pe;
-        change(pe);
-        return pe.Bytes();
-    };
     constexpr std::uint64_t base = 0x180000000;
     // Two functions of the exception table: 0x1000 to 0x1050 and 0x1050 to 0x1100.
     const auto withFunctions = [](PeImage& p) {
@@ -499,79 +491,84 @@ TEST(LibraryImageTest, PeTablesAndSectionsAsTheLoaderTakesThem) {
     const ImageFormat pe = ImageFormat::Pe;
     ExpectFaults({
         {"library placed at no multiple of 64 KiB",
-         image([](PeImage& p) { p.imageBase = 0x180001000; }), pe, damaged},
+         BytesWith<PeImage>([](PeImage& p) { p.imageBase = 0x180001000; }), pe, damaged},
         {"library placed beyond the programs' address space",
-         image([](PeImage& p) { p.imageBase = 0xFFFF800000000000; }), pe, damaged},
-        {"sections' file bytes out of order",
-         image([](PeImage& p) { std::swap(p.sections[0].rawOffset, p.sections[1].rawOffset); }), pe,
-         damaged},
+         BytesWith<PeImage>([](PeImage& p) { p.imageBase = 0xFFFF800000000000; }), pe, damaged},
+        {"sections' file bytes out of order", BytesWith<PeImage>([](PeImage& p) {
+             std::swap(p.sections[0].rawOffset, p.sections[1].rawOffset);
+         }),
+         pe, damaged},
         {"section with what only object files have",
-         image([](PeImage& p) { p.sections[1].characteristics |= 0x800; }), pe, damaged},
-        {"zeros that cannot be written", image([](PeImage& p) {
+         BytesWith<PeImage>([](PeImage& p) { p.sections[1].characteristics |= 0x800; }), pe,
+         damaged},
+        {"zeros that cannot be written", BytesWith<PeImage>([](PeImage& p) {
              p.sections.push_back({0x3000, 0, 0, 0x40000080});
          }),
          pe, damaged},
-        {"exception table in a section that goes once loaded", image([&withFunctions](PeImage& p) {
+        {"exception table in a section that goes once loaded",
+         BytesWith<PeImage>([&withFunctions](PeImage& p) {
              withFunctions(p);
              p.sections[1].characteristics |= 0x02000000;
          }),
          pe, damaged},
-        {"exception table in a section that cannot be read", image([&withFunctions](PeImage& p) {
+        {"exception table in a section that cannot be read",
+         BytesWith<PeImage>([&withFunctions](PeImage& p) {
              withFunctions(p);
              p.sections[1].characteristics = 0x40;
          }),
          pe, damaged},
-        {"bound imports outside the headers", image([](PeImage& p) {
+        {"bound imports outside the headers", BytesWith<PeImage>([](PeImage& p) {
              p.tables = {{11, 0x2000, 0x10}};
          }),
          pe, damaged},
-        {"entry point inside a function", image([&withFunctions](PeImage& p) {
+        {"entry point inside a function", BytesWith<PeImage>([&withFunctions](PeImage& p) {
              withFunctions(p);
              p.entryPoint = 0x1010;
          }),
          pe, damaged},
-        {"export names outside the sections", image([](PeImage& p) {
+        {"export names outside the sections", BytesWith<PeImage>([](PeImage& p) {
              p.tables = {{0, 0x2100, 40}};
              p.patches = InSecondSection({{0x118, {1, 0x9000}}});
          }),
          pe, damaged},
-        {"thread-local storage outside the library's memory", image([](PeImage& p) {
+        {"thread-local storage outside the library's memory", BytesWith<PeImage>([](PeImage& p) {
              p.tables = {{9, 0x2100, 40}};
              p.patches = InSecondSection({{0x100, {base + 0x2000, base + 0x2008, 0x7000, 0}}});
          }),
          pe, damaged},
-        {"thread-local storage without the place of its index", image([](PeImage& p) {
+        {"thread-local storage without the place of its index", BytesWith<PeImage>([](PeImage& p) {
              p.tables = {{9, 0x2100, 40}};
              p.patches = InSecondSection({{0x100, {base + 0x2000, base + 0x2008, 0, 0}}});
          }),
          pe, damaged},
         {"relocated address outside the library's memory",
-         image([&withRelocation](PeImage& p) { withRelocation(p, 0x9999, 10); }), pe, damaged},
-        {"block of relocations shorter than its header",
-         image([&withRelocation](PeImage& p) { withRelocation(p, base + 0x1000, 4); }), pe,
+         BytesWith<PeImage>([&withRelocation](PeImage& p) { withRelocation(p, 0x9999, 10); }), pe,
          damaged},
+        {"block of relocations shorter than its header",
+         BytesWith<PeImage>([&withRelocation](PeImage& p) { withRelocation(p, base + 0x1000, 4); }),
+         pe, damaged},
     });
     ExpectFaults({
-        {"zeros that can be written", image([](PeImage& p) {
+        {"zeros that can be written", BytesWith<PeImage>([](PeImage& p) {
              p.sections.push_back({0x3000, 0, 0, 0xC0000080});
          }),
          pe, LibraryFault::None},
         {"base relocations in a section that goes once loaded",
-         image([&withRelocation](PeImage& p) {
+         BytesWith<PeImage>([&withRelocation](PeImage& p) {
              withRelocation(p, base + 0x1000, 10);
              p.sections[1].characteristics |= 0x02000000;
          }),
          pe, LibraryFault::None},
-        {"bound imports in the headers", image([](PeImage& p) {
+        {"bound imports in the headers", BytesWith<PeImage>([](PeImage& p) {
              p.tables = {{11, 0x300, 0x10}};
          }),
          pe, LibraryFault::None},
-        {"entry point at the start of a function", image([&withFunctions](PeImage& p) {
+        {"entry point at the start of a function", BytesWith<PeImage>([&withFunctions](PeImage& p) {
              withFunctions(p);
              p.entryPoint = 0x1050;
          }),
          pe, LibraryFault::None},
-        {"thread-local storage in the library's memory", image([](PeImage& p) {
+        {"thread-local storage in the library's memory", BytesWith<PeImage>([](PeImage& p) {
              p.tables = {{9, 0x2100, 40}};
              p.patches =
                  InSecondSection({{0x100, {base + 0x2000, base + 0x2008, base + 0x2020, 0}}});

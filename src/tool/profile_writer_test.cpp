@@ -6,18 +6,16 @@ namespace trevalunda::tool {
 namespace {
 
 SystemProfile Values() {
-    SystemProfile values;
-    values.Extcompany = "ACME Corp";
-    values.Destination = "PRD";
-    values.Client = "100";
-    values.User = "monitor";
-    values.Language = "E";
-    values.Mode = "R/3";
-    values.Hostname = "sapprd";
-    values.Sysnr = "00";
-    values.Gwhost = "gwprd";
-    values.Gwservice = "sapgw00";
-    return values;
+    return {.Extcompany = "ACME Corp",
+            .Destination = "PRD",
+            .Client = "100",
+            .User = "monitor",
+            .Language = "E",
+            .Mode = "R/3",
+            .Hostname = "sapprd",
+            .Sysnr = "00",
+            .Gwhost = "gwprd",
+            .Gwservice = "sapgw00"};
 }
 
 TEST(ProfileWriterTest, WritesEveryFieldInLabelFormatWithCrLf) {

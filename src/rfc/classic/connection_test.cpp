@@ -14,18 +14,16 @@ namespace {
 using testing::fakeRfc;
 
 LogonData System() {
-    LogonData system;
-    system.destination = "C11";
-    system.client = "100";
-    system.user = "ABC";
-    system.password = "pw";
-    system.language = "E";
-    system.mode = "R/3";
-    system.host = "sapc11";
-    system.systemNumber = "07";
-    system.gatewayHost = "gwc11";
-    system.gatewayService = "sapgw07";
-    return system;
+    return {.destination = "C11",
+            .client = "100",
+            .user = "ABC",
+            .password = "pw",
+            .language = "E",
+            .mode = "R/3",
+            .host = "sapc11",
+            .systemNumber = "07",
+            .gatewayHost = "gwc11",
+            .gatewayService = "sapgw07"};
 }
 
 class ConnectionTest : public ::testing::Test {

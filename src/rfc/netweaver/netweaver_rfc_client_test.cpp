@@ -17,16 +17,14 @@ using testing::fakeNetWeaver;
 const std::string kExecutable = "C:\\Sensor\\trevalunda.exe";
 
 LogonData System() {
-    LogonData system;
-    system.destination = "PRD";
-    system.client = "100";
-    system.user = "MONITOR";
-    system.password = "secret";
-    system.language = "E";
-    system.mode = "R/3";
-    system.host = "sapprd";
-    system.systemNumber = "0";
-    return system;
+    return {.destination = "PRD",
+            .client = "100",
+            .user = "MONITOR",
+            .password = "secret",
+            .language = "E",
+            .mode = "R/3",
+            .host = "sapprd",
+            .systemNumber = "0"};
 }
 
 class NetWeaverClientTest : public ::testing::Test {
