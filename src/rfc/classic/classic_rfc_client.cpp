@@ -31,6 +31,21 @@ Result<std::uint32_t> CountLines(const RfcFunctions& functions, void* table) {
     return count;
 }
 
+// How a remote call ended, with the name of the exception it raised, if any; the library's
+// error when the call could not be made.
+template <typename Outcome>
+Result<Outcome> OutcomeOfCall(const Result<int>& code, const std::string& exception) {
+    if (!code.ok()) {
+        return code.fatal();
+    }
+    Outcome outcome;
+    outcome.ending = ClassicCallEnding(code.value());
+    if (outcome.ending != CallEnding::Answered) {
+        outcome.exception = ExceptionFor(outcome.ending, exception);
+    }
+    return outcome;
+}
+
 }  // namespace
 
 ClassicRfcClient::ClassicRfcClient(std::unique_ptr<platform::SharedLibrary> library,
@@ -53,18 +68,12 @@ Result<LogonOutcome> ClassicRfcClient::LogOn(const LogonData& system) {
 Result<IdentityOutcome> ClassicRfcClient::AskIdentity() {
     SystemInfoFields fields;
     std::string exception;
-    Result<int> code = calls_.CallSystemInfo(connection_, fields, exception);
-    if (!code.ok()) {
-        return code.fatal();
+    const Result<int> code = calls_.CallSystemInfo(connection_, fields, exception);
+    Result<IdentityOutcome> outcome = OutcomeOfCall<IdentityOutcome>(code, exception);
+    if (outcome.ok() && outcome.value().ending == CallEnding::Answered) {
+        outcome.value().databaseSystem = FieldText(fields, kRfcDatabaseSystem);
+        outcome.value().hostName = FieldText(fields, kRfcHost);
     }
-    IdentityOutcome outcome;
-    outcome.ending = ClassicCallEnding(code.value());
-    if (outcome.ending != CallEnding::Answered) {
-        outcome.exception = ExceptionFor(outcome.ending, exception);
-        return outcome;
-    }
-    outcome.databaseSystem = FieldText(fields, kRfcDatabaseSystem);
-    outcome.hostName = FieldText(fields, kRfcHost);
     return outcome;
 }
 
@@ -77,20 +86,17 @@ Result<LockWaitersOutcome> ClassicRfcClient::CountLockWaiters() {
         return RfcLibraryError(functions_, "ItCreate EXCLUSIVE_LOCK_WAITERS");
     }
     std::string exception;
-    Result<int> code = calls_.CallLockWaiters(connection_, table, exception);
-    if (!code.ok()) {
-        return code.fatal();
+    const Result<int> code = calls_.CallLockWaiters(connection_, table, exception);
+    Result<LockWaitersOutcome> outcome = OutcomeOfCall<LockWaitersOutcome>(code, exception);
+    if (!outcome.ok()) {
+        return outcome;
     }
-    LockWaitersOutcome outcome;
-    outcome.ending = ClassicCallEnding(code.value());
-    if (outcome.ending == CallEnding::Answered) {
+    if (outcome.value().ending == CallEnding::Answered) {
         Result<std::uint32_t> count = CountLines(functions_, table);
         if (!count.ok()) {
             return count.fatal();
         }
-        outcome.count = count.value();
-    } else {
-        outcome.exception = ExceptionFor(outcome.ending, exception);
+        outcome.value().count = count.value();
     }
     if (functions_.ItDelete(table) != 0) {
         return RfcLibraryError(functions_, "ItDelete EXCLUSIVE_LOCK_WAITERS");
