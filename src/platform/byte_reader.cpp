@@ -85,7 +85,7 @@ const ByteReader::Block* ByteReader::BlockHolding(std::uint64_t offset) const {
 
 bool OpenFileBytes::ReadAt(std::uint64_t offset, char* into, std::size_t length) const {
     while (length > 0) {
-        const std::size_t count = ReadSomeAt(offset, into, length);
+        const std::size_t count = readSome_(offset, into, length);
         if (count == 0) {
             return false;
         }

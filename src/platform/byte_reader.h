@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace trevalunda::platform {
@@ -18,20 +20,22 @@ class ByteSource {
     virtual bool ReadAt(std::uint64_t offset, char* into, std::size_t length) const = 0;
 };
 
-// An open file of the given size, read through the system's positioned reads. A read may
-// return fewer bytes than asked for; ReadAt reads on until it has them all.
-class OpenFileBytes : public ByteSource {
+// An open file of the given size, read through the system's positioned read: `readSome` reads
+// at most `length` bytes at `offset` into `into` and returns how many, 0 when the read failed.
+// A read may return fewer bytes than asked for; ReadAt reads on until it has them all.
+class OpenFileBytes final : public ByteSource {
   public:
-    explicit OpenFileBytes(std::uint64_t size) : size_(size) {}
-    std::uint64_t Size() const final { return size_; }
-    bool ReadAt(std::uint64_t offset, char* into, std::size_t length) const final;
+    using ReadSome =
+        std::function<std::size_t(std::uint64_t offset, char* into, std::size_t length)>;
 
-  protected:
-    // Reads at most `length` bytes at `offset` into `into`: how many, 0 when the read failed.
-    virtual std::size_t ReadSomeAt(std::uint64_t offset, char* into, std::size_t length) const = 0;
+    OpenFileBytes(std::uint64_t size, ReadSome readSome)
+        : size_(size), readSome_(std::move(readSome)) {}
+    std::uint64_t Size() const override { return size_; }
+    bool ReadAt(std::uint64_t offset, char* into, std::size_t length) const override;
 
   private:
     std::uint64_t size_;
+    ReadSome readSome_;
 };
 
 // Little-endian numbers and zero-terminated texts at byte offsets of a file's bytes; a number

@@ -26,21 +26,15 @@ namespace trevalunda::platform {
 namespace {
 
 // An open file descriptor, read at the offsets asked for.
-class DescriptorBytes final : public OpenFileBytes {
-  public:
-    DescriptorBytes(int fd, std::uint64_t size) : OpenFileBytes(size), fd_(fd) {}
-
-  private:
-    std::size_t ReadSomeAt(std::uint64_t offset, char* into, std::size_t length) const override {
-        ssize_t count = -1;
-        do {
-            count = ::pread(fd_, into, length, static_cast<off_t>(offset));
-        } while (count < 0 && errno == EINTR);
-        return count > 0 ? static_cast<std::size_t>(count) : 0;
-    }
-
-    int fd_;
-};
+OpenFileBytes DescriptorBytes(int fd, std::uint64_t size) {
+    return {size, [fd](std::uint64_t offset, char* into, std::size_t length) -> std::size_t {
+                ssize_t count = -1;
+                do {
+                    count = ::pread(fd, into, length, static_cast<off_t>(offset));
+                } while (count < 0 && errno == EINTR);
+                return count > 0 ? static_cast<std::size_t>(count) : 0;
+            }};
+}
 
 // The library file checked from its headers, which are read where the check needs them.
 LibraryFault CheckLibraryFile(const std::string& native) {

@@ -26,25 +26,16 @@ namespace trevalunda::platform {
 namespace {
 
 // An open file handle, read at the offsets asked for.
-class HandleBytes final : public OpenFileBytes {
-  public:
-    HandleBytes(HANDLE file, std::uint64_t size) : OpenFileBytes(size), file_(file) {}
-
-  private:
-    std::size_t ReadSomeAt(std::uint64_t offset, char* into, std::size_t length) const override {
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-        DWORD count = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(length, 1U << 30));
-        if (::ReadFile(file_, into, chunk, &count, &at) == 0) {
-            return 0;
-        }
-        return count;
-    }
-
-    HANDLE file_;
-};
+OpenFileBytes HandleBytes(HANDLE file, std::uint64_t size) {
+    return {size, [file](std::uint64_t offset, char* into, std::size_t length) -> std::size_t {
+                OVERLAPPED at{};
+                at.Offset = static_cast<DWORD>(offset);
+                at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+                DWORD count = 0;
+                const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(length, 1U << 30));
+                return ::ReadFile(file, into, chunk, &count, &at) == 0 ? 0 : count;
+            }};
+}
 
 // Opens a library file and hands it to `use` as bytes that are read where they are needed;
 // the fault when it cannot be read.
