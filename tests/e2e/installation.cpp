@@ -6,6 +6,8 @@
 #include <random>
 #include <utility>
 
+#include <gtest/gtest.h>
+
 #include "platform/process.h"
 
 namespace trevalunda::testing {
@@ -171,7 +173,13 @@ ChildResult Installation::Start(const fs::path& program, const fs::path& working
         run.environment.emplace_back("TREVALUNDA_DRIVE_ROOT", drive_.string());
     }
     run.input = input;
-    return RunChildProcess(run);
+    ChildResult result = RunChildProcess(run);
+    // A program that did not start or did not end normally fails the test with the reason,
+    // whatever the test compares next.
+    if (result.exitCode == -1) {
+        ADD_FAILURE() << program.string() << " did not end normally: " << result.errors;
+    }
+    return result;
 }
 
 }  // namespace trevalunda::testing

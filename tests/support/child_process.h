@@ -36,7 +36,7 @@ struct ChildRun {
 struct ChildResult {
     int exitCode = -1;   // -1 when the program could not be started or did not exit normally
     std::string output;  // standard output, byte for byte
-    std::string errors;  // standard error
+    std::string errors;  // standard error, and then why, when the exit code is -1
     std::size_t peakMemoryKiB = 0;  // the most memory the program held at once
     // The processor time the program used, in its own code and in the system's for it.
     long long processorMicroseconds = 0;

@@ -147,6 +147,7 @@ ChildResult RunChildProcess(const ChildRun& run) {
     Pipe out;
     Pipe err;
     if (!in.Open() || !out.Open() || !err.Open()) {
+        result.errors = "[the program was not started: no pipes]";
         return result;
     }
     ::signal(SIGPIPE, SIG_IGN);
@@ -166,6 +167,7 @@ ChildResult RunChildProcess(const ChildRun& run) {
         ::close(in.write);
         ::close(out.read);
         ::close(err.read);
+        result.errors = "[the program was not started: fork failed]";
         return result;
     }
     Exchange(run.input, in.write, out.read, err.read, result);
@@ -174,6 +176,10 @@ ChildResult RunChildProcess(const ChildRun& run) {
     while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (WIFSIGNALED(status)) {
+        result.errors +=
+            "[the program was ended by signal " + std::to_string(WTERMSIG(status)) + "]";
+    }
     result.peakMemoryKiB = static_cast<std::size_t>(usage.ru_maxrss);  // in KiB on Linux
     result.processorMicroseconds = Microseconds(usage.ru_utime) + Microseconds(usage.ru_stime);
     return result;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -146,10 +147,18 @@ void WriteAll(HANDLE to, std::string_view bytes) {
 }
 
 // Exit codes with both severity bits set are exception codes of a crashed process (access
-// violation, stack overflow ...), which count as not exiting normally.
-int ExitCodeOf(HANDLE process) {
+// violation, stack overflow, a DLL that could not be loaded at start ...), which count as not
+// exiting normally; `why` then names the code.
+int ExitCodeOf(HANDLE process, std::string& why) {
     DWORD code = 0;
-    if (::GetExitCodeProcess(process, &code) == 0 || (code & 0xC0000000U) == 0xC0000000U) {
+    if (::GetExitCodeProcess(process, &code) == 0) {
+        why += "[no exit code: error " + std::to_string(::GetLastError()) + "]";
+        return -1;
+    }
+    if ((code & 0xC0000000U) == 0xC0000000U) {
+        std::array<char, 16> hex{};
+        std::snprintf(hex.data(), hex.size(), "%08lX", static_cast<unsigned long>(code));
+        why += std::string("[the program ended with exception code 0x") + hex.data() + "]";
         return -1;
     }
     return static_cast<int>(code);
@@ -182,6 +191,7 @@ ChildResult RunChildProcess(const ChildRun& run) {
     Pipe out;
     Pipe err;
     if (!in.Open(true) || !out.Open(false) || !err.Open(false)) {
+        result.errors = "[the program was not started: no pipes]";
         return result;
     }
     if (run.output == ChildOutput::ClosedPipe) {
@@ -205,6 +215,8 @@ ChildResult RunChildProcess(const ChildRun& run) {
     out.CloseChildEnd();
     err.CloseChildEnd();
     if (started == 0) {
+        result.errors =
+            "[the program was not started: error " + std::to_string(::GetLastError()) + "]";
         return result;
     }
     ::CloseHandle(process.hThread);
@@ -222,7 +234,7 @@ ChildResult RunChildProcess(const ChildRun& run) {
     feeder.join();
 
     ::WaitForSingleObject(process.hProcess, INFINITE);
-    result.exitCode = ExitCodeOf(process.hProcess);
+    result.exitCode = ExitCodeOf(process.hProcess, result.errors);
     PROCESS_MEMORY_COUNTERS memory{};
     if (::GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory) != 0) {
         result.peakMemoryKiB = memory.PeakWorkingSetSize / 1024;
