@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <barrier>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,28 @@ std::string NumberedLandscape(std::size_t count, const std::string& keys) {
     }
     return landscape;
 }
+
+// Holds each of a number of threads until all of them have arrived. Not std::barrier: that
+// waits through libstdc++'s atomic waiting, which with MinGW-w64's GCC 12 can miss its wake-up
+// and leave every thread waiting for ever.
+class Gathering {
+  public:
+    explicit Gathering(std::size_t threads) : missing_(threads) {}
+
+    void ArriveAndWait() {
+        std::unique_lock lock(mutex_);
+        if (--missing_ == 0) {
+            allThere_.notify_all();
+            return;
+        }
+        allThere_.wait(lock, [this] { return missing_ == 0; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable allThere_;
+    std::size_t missing_;
+};
 
 testing::LogonRequest LogonTo(std::size_t number) {
     return HostLogon().Set("ashost", "sap" + std::to_string(number));
@@ -70,7 +93,7 @@ TEST(NetWeaverThreadsTest, ThreadsMeasureTheirOwnSystemsOnConnectionsOpenAtOnce)
     NetWeaverSession t;
     // A call that takes its time lets the other threads' calls go on meanwhile.
     t.folder.Write("rfcsim.ini", NumberedLandscape(kSystems, "CallMilliseconds=5"));
-    std::barrier allOpen(static_cast<std::ptrdiff_t>(kSystems));
+    Gathering allOpen(kSystems);
     std::vector<std::string> systems(kSystems);
     std::vector<unsigned> lockWaiters(kSystems);
     std::vector<std::thread> threads;
@@ -78,7 +101,7 @@ TEST(NetWeaverThreadsTest, ThreadsMeasureTheirOwnSystemsOnConnectionsOpenAtOnce)
         threads.emplace_back([&, i] {
             NetWeaverCaller caller(t.sim);
             NwRfcConnectionHandle connection = caller.Open(LogonTo(i + 1));
-            allOpen.arrive_and_wait();
+            allOpen.ArriveAndWait();
             ASSERT_NE(connection, nullptr) << caller.Message();
             systems[i] = caller.SystemOf(connection);
             lockWaiters[i] = caller.LockWaitersOf(connection);
