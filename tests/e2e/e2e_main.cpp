@@ -1,9 +1,11 @@
-// The end-to-end tests' entry point: GoogleTest's, except that every test is skipped where the
-// sensor's drive may not be used (Windows outside a disposable prefix).
+// The end-to-end tests' entry point: GoogleTest's, after telling whoever started the program
+// that it runs, except that every test is skipped where the sensor's drive may not be used
+// (Windows outside a disposable prefix).
 
 #include <gtest/gtest.h>
 
 #include "e2e/installation.h"
+#include "support/started_mark.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ class SkipEveryTest : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+    trevalunda::testing::MarkStarted();
     ::testing::InitGoogleTest(&argc, argv);
     if (!trevalunda::testing::TestDriveAvailable()) {
         ::testing::UnitTest::GetInstance()->listeners().Append(new SkipEveryTest);
