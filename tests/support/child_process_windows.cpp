@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,7 +68,9 @@ std::string UpperName(std::string_view entry) {
 }
 
 // The inherited environment with the run's variables added or replaced (names compare
-// without regard to case, as Windows does), sorted by name as CreateProcess expects.
+// without regard to case, as Windows does), sorted by name as CreateProcess expects. Wine's own
+// messages stay off in the started program (WINEDEBUG, which means nothing to Windows itself),
+// whatever the test program runs with: tests compare what the program prints.
 std::string EnvironmentBlock(const ChildRun& run) {
     std::vector<std::string> entries;
     if (char* inherited = ::GetEnvironmentStringsA()) {
@@ -76,7 +79,9 @@ std::string EnvironmentBlock(const ChildRun& run) {
         }
         ::FreeEnvironmentStringsA(inherited);
     }
-    for (const auto& [name, value] : run.environment) {
+    std::vector<std::pair<std::string, std::string>> variables = {{"WINEDEBUG", "-all"}};
+    variables.insert(variables.end(), run.environment.begin(), run.environment.end());
+    for (const auto& [name, value] : variables) {
         const std::string upper = UpperName(name);
         std::erase_if(entries, [&](const std::string& entry) { return UpperName(entry) == upper; });
         entries.push_back(name + '=' + value);
@@ -179,6 +184,61 @@ long long ProcessorMicroseconds(HANDLE process) {
     return (ticks(kernel) + ticks(user)) / 10;
 }
 
+// The program's process with the three pipes of its standard streams, as one start made it.
+struct StartedChild {
+    Pipe in;
+    Pipe out;
+    Pipe err;
+    PROCESS_INFORMATION process{};
+    DWORD error = 0;  // why the start failed; 0 when the program runs
+};
+
+void StartOnce(const ChildRun& run, StartedChild& child) {
+    if (!child.in.Open(true) || !child.out.Open(false) || !child.err.Open(false)) {
+        child.error = ::GetLastError();
+        return;
+    }
+    if (run.output == ChildOutput::ClosedPipe) {
+        child.out.CloseParentEnd();  // nobody reads: the program's writes fail
+    }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = child.in.childEnd;
+    startup.hStdOutput = child.out.childEnd;
+    startup.hStdError = child.err.childEnd;
+    std::string commandLine = CommandLine(run);
+    std::string environment = EnvironmentBlock(run);
+    const BOOL started = ::CreateProcessA(
+        run.program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+        environment.data(), run.workingFolder.empty() ? nullptr : run.workingFolder.c_str(),
+        &startup, &child.process);
+    if (started == 0) {
+        child.error = ::GetLastError();
+    }
+    // The child holds its own copies now; the pipes end when the child's copies close.
+    child.in.CloseChildEnd();
+    child.out.CloseChildEnd();
+    child.err.CloseChildEnd();
+}
+
+// Starts the program. Under Wine a process can end while Wine sets it up, before any of the
+// program's code runs, and CreateProcess then fails with ERROR_INTERNAL_ERROR: such a start is
+// made once more, with the reason on the test's standard error. Any other failure stands.
+std::unique_ptr<StartedChild> Start(const ChildRun& run) {
+    auto child = std::make_unique<StartedChild>();
+    StartOnce(run, *child);
+    if (child->error == ERROR_INTERNAL_ERROR) {
+        std::fprintf(stderr,
+                     "%s was not started (error %lu: the process ended while Wine set it up); "
+                     "starting it once more\n",
+                     run.program.c_str(), static_cast<unsigned long>(child->error));
+        child = std::make_unique<StartedChild>();
+        StartOnce(run, *child);
+    }
+    return child;
+}
+
 }  // namespace
 
 ChildResult RunChildProcess(const ChildRun& run) {
@@ -187,38 +247,15 @@ ChildResult RunChildProcess(const ChildRun& run) {
         result.errors = "not available on Windows";
         return result;
     }
-    Pipe in;
-    Pipe out;
-    Pipe err;
-    if (!in.Open(true) || !out.Open(false) || !err.Open(false)) {
-        result.errors = "[the program was not started: no pipes]";
+    const std::unique_ptr<StartedChild> child = Start(run);
+    if (child->error != 0) {
+        result.errors = "[the program was not started: error " + std::to_string(child->error) + "]";
         return result;
     }
-    if (run.output == ChildOutput::ClosedPipe) {
-        out.CloseParentEnd();  // nobody reads: the program's writes fail
-    }
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in.childEnd;
-    startup.hStdOutput = out.childEnd;
-    startup.hStdError = err.childEnd;
-    std::string commandLine = CommandLine(run);
-    std::string environment = EnvironmentBlock(run);
-    PROCESS_INFORMATION process{};
-    const BOOL started = ::CreateProcessA(
-        run.program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-        environment.data(), run.workingFolder.empty() ? nullptr : run.workingFolder.c_str(),
-        &startup, &process);
-    // The child holds its own copies now; the pipes end when the child's copies close.
-    in.CloseChildEnd();
-    out.CloseChildEnd();
-    err.CloseChildEnd();
-    if (started == 0) {
-        result.errors =
-            "[the program was not started: error " + std::to_string(::GetLastError()) + "]";
-        return result;
-    }
+    Pipe& in = child->in;
+    Pipe& out = child->out;
+    Pipe& err = child->err;
+    PROCESS_INFORMATION& process = child->process;
     ::CloseHandle(process.hThread);
 
     // Each stream has its own reader or writer, so that none waits for another to drain.
