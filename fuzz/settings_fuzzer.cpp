@@ -1,6 +1,8 @@
 // The installation settings file: accepted settings hold a library name without zero bytes or
 // line ends, and a refused file's message gives an error document that parses.
 
+#include <string>
+
 #include "config/installation_settings.h"
 #include "fuzz_support.h"
 
@@ -9,8 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Result<InstallationSettings> read =
         ParseInstallationSettings(fuzz::AsText(data, size), "trevalunda.ini");
     if (!read.ok()) {
-        fuzz::Require(read.fatal().message.starts_with("Error 104"), "settings messages",
-                      read.fatal().message);
+        const Fatal& refused = read.fatal();
+        fuzz::Require(
+            refused.number >= 1040 &&
+                refused.message.starts_with("Error " + std::to_string(refused.number) + ": "),
+            "settings messages of the sensor's own numbers", refused.message);
         fuzz::RequireErrorDocumentParses(read.fatal().message);
         return 0;
     }

@@ -160,6 +160,35 @@ Status SetSummaryChannels(std::string_view value, const SettingLine& where,
     return std::nullopt;
 }
 
+// The answers of the settings that say Yes or No.
+constexpr std::pair<std::string_view, bool> kYesNo[] = {{"Yes", true}, {"No", false}};
+
+Status SetSummaryNames(std::string_view value, const SettingLine& where,
+                       InstallationSettings& settings) {
+    const auto names = ValueIn(kYesNo, value, EqualsIgnoringCase);
+    if (!names) {
+        return InvalidValue(1058, "SummaryNames", value, where);
+    }
+    settings.summaryNames = *names;
+    return std::nullopt;
+}
+
+// What a multi-system run does with a system on another database, by the setting's word.
+constexpr std::pair<std::string_view, OtherDatabase> kOtherDatabaseChoices[] = {
+    {"Stop", OtherDatabase::Stop},
+    {"Skip", OtherDatabase::Skip},
+};
+
+Status SetOtherDatabase(std::string_view value, const SettingLine& where,
+                        InstallationSettings& settings) {
+    const auto choice = ValueIn(kOtherDatabaseChoices, value, EqualsIgnoringCase);
+    if (!choice) {
+        return InvalidValue(1059, "OtherDatabase", value, where);
+    }
+    settings.otherDatabase = *choice;
+    return std::nullopt;
+}
+
 // The sources of the logon user and password by the word of the Credentials setting.
 constexpr std::pair<std::string_view, CredentialSource> kCredentialSources[] = {
     {"Profile", CredentialSource::Profile},
@@ -190,6 +219,8 @@ constexpr SettingRule kSettingRules[] = {
     {"LockWarning", SetLockWarning},          // warning limit of the lock channels
     {"LockError", SetLockError},              // error limit of the lock channels
     {"SummaryChannels", SetSummaryChannels},  // a multi-system run's counts as channels
+    {"SummaryNames", SetSummaryNames},        // its summary names the unmeasured systems
+    {"OtherDatabase", SetOtherDatabase},      // a listed system not on Oracle: stop or skip
     {"Credentials", SetCredentials},          // where a single system's user and password are
     {"Parallel", SetParallel},                // systems a multi-system run serves at once
     {"SystemTimeout", SetSystemTimeout},      // seconds one of them may take
@@ -208,6 +239,10 @@ const SettingRule* FindSettingRule(std::string_view key) {
 
 std::string_view CredentialSourceWord(CredentialSource source) {
     return WordIn(kCredentialSources, source);
+}
+
+std::string_view OtherDatabaseWord(OtherDatabase choice) {
+    return WordIn(kOtherDatabaseChoices, choice);
 }
 
 std::string SettingsPathFor(std::string_view executablePath) {

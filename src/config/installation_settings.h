@@ -22,6 +22,13 @@ enum class CredentialSource { Profile, PrtgLinux, PrtgWindows };
 // The word of the setting "Credentials" for the source ("Profile", "PrtgLinux", "PrtgWindows").
 std::string_view CredentialSourceWord(CredentialSource source);
 
+// What a multi-system run does with a listed system that does not run on Oracle: end the run at
+// its place with Error 1018, or count it as failed and go on with the next system.
+enum class OtherDatabase { Stop, Skip };
+
+// The word of the setting "OtherDatabase" for the choice ("Stop", "Skip").
+std::string_view OtherDatabaseWord(OtherDatabase choice);
+
 // What an installation sets in the optional settings file beside the executable.
 struct InstallationSettings {
     OutputMode outputMode = OutputMode::Exexml;
@@ -34,6 +41,10 @@ struct InstallationSettings {
     std::optional<std::uint32_t> lockError;
     // A multi-system run of the lock item writes its counts as channels too.
     bool summaryChannels = false;
+    // The summary text of a multi-system run names each listed system that got no value, and
+    // why.
+    bool summaryNames = false;
+    OtherDatabase otherDatabase = OtherDatabase::Stop;
     CredentialSource credentials = CredentialSource::Profile;
     // With SAP's NetWeaver RFC library: how many systems a multi-system run serves at once, and
     // the seconds one of them may take from its logon to its close before it is given up (0: no

@@ -157,6 +157,52 @@ TEST(InstallationSettingsTest, SystemsAtOnceAndTheirTimeLimit) {
     }
 }
 
+// What a multi-system run adds to its summary text and does with a system on another database:
+// the words in any letter case, the last line of a key counting.
+TEST(InstallationSettingsTest, SummaryNamesAndOtherDatabase) {
+    struct Case {
+        const char* text;
+        bool summaryNames;
+        OtherDatabase otherDatabase;
+    } cases[] = {
+        {"", false, OtherDatabase::Stop},
+        {"SummaryNames=Yes", true, OtherDatabase::Stop},
+        {"summarynames = yES \nOtherDatabase=sKIP", true, OtherDatabase::Skip},
+        {"SummaryNames=\"YES\"\nSummaryNames=no\nOTHERDATABASE=\"Skip\"", false,
+         OtherDatabase::Skip},
+        {"OtherDatabase=Skip\notherdatabase=STOP", false, OtherDatabase::Stop},
+    };
+    for (const Case& c : cases) {
+        const Result<InstallationSettings> read = ParseInstallationSettings(c.text, "t.ini");
+        ASSERT_TRUE(read.ok()) << c.text << ": " << read.fatal().message;
+        EXPECT_EQ(read.value().summaryNames, c.summaryNames) << c.text;
+        EXPECT_EQ(read.value().otherDatabase, c.otherDatabase) << c.text;
+    }
+    EXPECT_EQ(OtherDatabaseWord(OtherDatabase::Stop), "Stop");
+    EXPECT_EQ(OtherDatabaseWord(OtherDatabase::Skip), "Skip");
+}
+
+TEST(InstallationSettingsTest, RefusesOtherWordsForSummaryNamesAndOtherDatabase) {
+    struct Case {
+        const char* setting;
+        int error;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"SummaryNames", 1058, {"Y", "", "True", "1", "Yes No", "\"Yes", "Ja"}},
+        {"OtherDatabase", 1059, {"Skipped", "", "Continue", "Stop!", "\"Skip", "No"}},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& value : c.values) {
+            const std::string text = "; x\n" + std::string(c.setting) + "=" + value;
+            const Result<InstallationSettings> read = ParseInstallationSettings(text, "t.ini");
+            ASSERT_FALSE(read.ok()) << c.setting << "=" << value;
+            EXPECT_EQ(read.fatal().message, "Error " + std::to_string(c.error) + ": Invalid " +
+                                                c.setting + " " + value + " in t.ini line 2...");
+            EXPECT_EQ(read.fatal().number, c.error) << c.setting << "=" << value;
+        }
+    }
+}
+
 // The number settings take a whole decimal number within their range, nothing else; each
 // refuses any other value with its own message, which names the value and its line.
 TEST(InstallationSettingsTest, RefusesNumbersOutsideTheirRange) {

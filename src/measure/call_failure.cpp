@@ -17,4 +17,19 @@ std::string CallFailureText(CallEnding ending, std::string_view exception) {
     return "Error 1015: Other Failure raised !";
 }
 
+int CallFailureNumber(CallEnding ending) {
+    switch (ending) {
+        case CallEnding::Exception:
+            return 1012;
+        case CallEnding::SystemException:
+            return 1013;
+        case CallEnding::CommunicationFailure:
+            return 1014;
+        case CallEnding::Answered:
+        case CallEnding::OtherFailure:
+            break;
+    }
+    return 1015;
+}
+
 }  // namespace trevalunda

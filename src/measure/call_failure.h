@@ -12,4 +12,7 @@ namespace trevalunda {
 // "Error 1014: RFC-Failure raised !" or "Error 1015: Other Failure raised !".
 std::string CallFailureText(CallEnding ending, std::string_view exception);
 
+// The number of that message: 1012 to 1015.
+int CallFailureNumber(CallEnding ending);
+
 }  // namespace trevalunda

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "rfc/classic/remote_calls.h"
 
 namespace trevalunda {
@@ -32,6 +34,10 @@ TEST(CallFailureTest, EachEndingHasItsMessage) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CallFailureText(c.ending, "NOT_FOUND"), c.text);
+        // The number of the message is the one its text begins with.
+        EXPECT_TRUE(std::string(c.text).starts_with(
+            "Error " + std::to_string(CallFailureNumber(c.ending)) + ": "))
+            << c.text;
     }
 }
 

@@ -34,7 +34,8 @@ Status CheckIdentity(RfcClient& client, const LogonData& system, RfcStepTracker&
     measurement.reportedHost = identity.value().hostName;
     if (!RunsOnOracle(identity.value().databaseSystem)) {
         client.Close();
-        return Fatal::Numbered(1018, "DataBase mismatch !");
+        measurement.ending = SystemEnding::NotOracle;
+        measurement.databaseSystem = identity.value().databaseSystem;
     }
     return std::nullopt;
 }
@@ -59,6 +60,9 @@ Result<SystemMeasurement> MeasureSystem(RfcClient& client, const LogonData& syst
     if (Status failed = CheckIdentity(client, system, steps, measurement)) {
         return *failed;
     }
+    if (measurement.ending == SystemEnding::NotOracle) {
+        return measurement;
+    }
     Result<LockWaitersOutcome> locks =
         InStep(steps, system, kLockWaitersStep, [&] { return client.CountLockWaiters(); });
     if (!locks.ok()) {
@@ -67,6 +71,7 @@ Result<SystemMeasurement> MeasureSystem(RfcClient& client, const LogonData& syst
     if (locks.value().ending != CallEnding::Answered) {
         measurement.ending = SystemEnding::LockWaitersFailed;
         measurement.failureText = CallFailureText(locks.value().ending, locks.value().exception);
+        measurement.failureNumber = CallFailureNumber(locks.value().ending);
         return measurement;
     }
     measurement.ending = SystemEnding::Measured;

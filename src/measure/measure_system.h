@@ -16,6 +16,7 @@ struct LogonData;
 enum class SystemEnding {
     LogonFailed,        // no connection; the failure text holds the library's reason, if any
     LogonRefused,       // the library was not asked; the failure text holds the sensor's message
+    NotOracle,          // the system runs on another database, which `databaseSystem` names
     LockWaitersFailed,  // the failure text holds the call's report
     Measured,
 };
@@ -23,18 +24,23 @@ enum class SystemEnding {
 struct SystemMeasurement {
     SystemEnding ending = SystemEnding::LogonFailed;
     std::string failureText;
+    // The number of the sensor's message in the failure text of a failed lock-waiter call.
+    int failureNumber = 0;
     std::uint32_t count = 0;
     // The host the system reported once it answered who it is.
     std::optional<std::string> reportedHost;
+    // The database system that the system reported, as it answered.
+    std::string databaseSystem;
 };
 
 // Serves one system: logon, identity check, lock waiters. Both kinds of run go this way and
 // differ only in what they make of the outcome. After the lock-waiter call the connection
 // stays open, so that the caller decides whether the result is written before the close. A
-// failed identity call (with what the library tells about it) and a system that does not run
-// on Oracle end the run, with the connection closed; so does a library error, with the
-// connection left open for the library's own report. The tracker knows the remote step under
-// way.
+// system that does not run on Oracle ends as NotOracle, with the connection closed: the caller
+// decides whether that ends the run (DatabaseMismatch). A failed identity call (with what the
+// library tells about it) ends the run, with the connection closed; so does a library error,
+// with the connection left open for the library's own report. The tracker knows the remote
+// step under way.
 Result<SystemMeasurement> MeasureSystem(RfcClient& client, const LogonData& system,
                                         RfcStepTracker& steps);
 

@@ -6,4 +6,8 @@ bool RunsOnOracle(std::string_view databaseSystem) {
     return databaseSystem.starts_with("ORA");
 }
 
+Fatal DatabaseMismatch() {
+    return Fatal::Numbered(1018, "DataBase mismatch !");
+}
+
 }  // namespace trevalunda

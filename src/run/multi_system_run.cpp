@@ -12,12 +12,14 @@
 #include "measure/measure_system.h"
 #include "output/console_lines.h"
 #include "platform/file_system.h"
+#include "run/channel_names.h"
 #include "run/listed_system.h"
 #include "run/lock_channels.h"
 #include "run/parameter_keywords.h"
 #include "run/rfc_access.h"
 #include "run/run_observer.h"
 #include "run/system_pieces.h"
+#include "run/unmeasured_systems.h"
 #include "run/worker_pool.h"
 
 namespace trevalunda {
@@ -63,13 +65,14 @@ void Prepare(RunRecords& records, RunServices& services, const SensorListing& li
 // The listed system's profile as the run read it, for its observer.
 void TellProfileRead(RunServices& services, std::size_t index, const std::string& path,
                      const platform::FileContent& file, const ListedSystem& system,
-                     const ProfileReading* reading) {
+                     const ProfileReading* reading, const ChannelName& channel) {
     TellObserver(services, [&](RunObserver& observer) {
         ProfileSeen seen;
         seen.index = index;
         seen.entry = system.entry;
         seen.path = path;
         seen.file = file.status;
+        seen.channel = channel;
         if (reading != nullptr) {
             seen.profile = reading->profile;
             if (!reading->faults.empty()) {
@@ -81,21 +84,28 @@ void TellProfileRead(RunServices& services, std::size_t index, const std::string
     });
 }
 
-// Reads the entry's profile and names the system's channel, when its turn comes.
+// Reads the entry's profile and names the system's channel, when its turn comes. A system
+// whose profile cannot be opened is named as far as its entry tells, for the summary.
 std::shared_ptr<ListedSystem> PrepareSystem(const RunRecords& records, RunServices& services,
-                                            std::size_t index, const std::string& entry) {
+                                            SystemPieces& pieces, std::size_t index,
+                                            const std::string& entry) {
     auto system = std::make_shared<ListedSystem>(entry, records.log.IsOpen());
     const std::string path = records.location.InstallationFolder + entry;
     const platform::FileContent file = services.files.Read(path);
     if (file.status != platform::ReadStatus::Ok) {
-        TellProfileRead(services, index, path, file, *system, nullptr);
+        const ChannelName channel =
+            pieces.Names().Take(index, SystemLabelFor(records.listing.labelKind, entry, "", ""));
+        system->SystemLabel = channel.name;
+        TellProfileRead(services, index, path, file, *system, nullptr, channel);
         return system;
     }
     const ProfileReading reading =
         ReadProfileFields(file.bytes, ReadPolicy::Lenient, records.profileKey);
     const SystemProfile& profile = system->profile.emplace(reading.profile);
-    system->SystemLabel =
-        SystemLabelFor(records.listing.labelKind, entry, profile.Hostname, profile.Destination);
+    const ChannelName channel = pieces.Names().Take(
+        index,
+        SystemLabelFor(records.listing.labelKind, entry, profile.Hostname, profile.Destination));
+    system->SystemLabel = channel.name;
     if (records.context.VerboseConsole) {
         system->startTime = services.timeOfDay();
     }
@@ -103,7 +113,7 @@ std::shared_ptr<ListedSystem> PrepareSystem(const RunRecords& records, RunServic
     // Progress lines only with a switch of the command line: one in the listing's parameter
     // text turns none on, so that PRTG reads the document alone.
     system->logon.progressLines = records.context.VerboseConsole;
-    TellProfileRead(services, index, path, file, *system, &reading);
+    TellProfileRead(services, index, path, file, *system, &reading, channel);
     return system;
 }
 
@@ -132,7 +142,7 @@ Status ServeSideBySide(RunRecords& records, RunServices& services, SystemPieces&
     for (;;) {
         while (!pieces.FatalAhead() && next < entries.size() && pool.HasRoom()) {
             std::shared_ptr<ListedSystem> system =
-                PrepareSystem(records, services, next, entries[next]);
+                PrepareSystem(records, services, pieces, next, entries[next]);
             ++next;
             std::unique_ptr<RfcClient> own =
                 system->profile ? records.rfc->ClientForAnotherThread(system->traceLog) : nullptr;
@@ -161,7 +171,7 @@ Status ServeListedSystems(RunRecords& records, RunServices& services, SystemPiec
     }
     for (std::size_t next = 0; next < entries.size(); ++next) {
         std::shared_ptr<ListedSystem> system =
-            PrepareSystem(records, services, next, entries[next]);
+            PrepareSystem(records, services, pieces, next, entries[next]);
         if (system->profile) {
             if (Status failed = StartRfcClient(records, services)) {
                 return failed;
@@ -195,28 +205,33 @@ Status ServeListedSystems(RunRecords& records, RunServices& services, SystemPiec
 void WriteSummaryChannels(RunRecords& records, RunServices& services,
                           const SystemCounters& counters) {
     const std::uint32_t unmeasured = counters.NoSystems - counters.Measured;
-    const std::pair<const char*, std::uint32_t> channels[] = {
-        {"Systems", counters.NoSystems},
-        {"Processed", counters.Processed},
-        {"Failed", counters.Failed},
+    const auto& [systems, processed, failed, unmeasuredName] = kSummaryChannelNames;
+    const std::pair<std::string_view, std::uint32_t> channels[] = {
+        {systems, counters.NoSystems},
+        {processed, counters.Processed},
+        {failed, counters.Failed},
     };
     std::string pieces;
     for (const auto& [name, count] : channels) {
         pieces += records.document.ChannelPiece(name, std::to_string(count), "");
     }
-    pieces += records.document.ChannelPiece("Unmeasured", std::to_string(unmeasured), "",
+    pieces += records.document.ChannelPiece(unmeasuredName, std::to_string(unmeasured), "",
                                             UnmeasuredChannelLimits());
     services.out.Write(pieces);
 }
 
-// The summary text with the counters, and the document's closing.
-void WriteSummary(RunRecords& records, RunServices& services, const SystemCounters& counters) {
-    services.out.Write(
-        records.document.TextPiece("(***) " + records.context.ItemName +
-                                   ": NoSystems=" + std::to_string(counters.NoSystems) +
-                                   ", Processed=" + std::to_string(counters.Processed) +
-                                   ", Failed=" + std::to_string(counters.Failed) + " ") +
-        "\n");
+// The summary text with the counters and, with SummaryNames=Yes, the systems that got no value;
+// then the document's closing.
+void WriteSummary(RunRecords& records, RunServices& services, const SystemPieces& pieces) {
+    const SystemCounters& counters = pieces.Counters();
+    std::string text = "(***) " + records.context.ItemName +
+                       ": NoSystems=" + std::to_string(counters.NoSystems) +
+                       ", Processed=" + std::to_string(counters.Processed) +
+                       ", Failed=" + std::to_string(counters.Failed) + " ";
+    if (records.settings.summaryNames) {
+        text = SummaryWithUnmeasured(std::move(text), pieces.Unmeasured());
+    }
+    services.out.Write(records.document.TextPiece(text) + "\n");
 }
 
 }  // namespace
@@ -244,7 +259,7 @@ Result<ExitCode> MultiSystemRun(RunRecords& records, RunServices& services) {
     if (records.settings.summaryChannels && records.context.ItemName == kLockItem) {
         WriteSummaryChannels(records, services, counters);
     }
-    WriteSummary(records, services, counters);
+    WriteSummary(records, services, *pieces);
     if (records.context.VerboseConsole) {
         PrintLine(services, EndLine(services.timeOfDay()));
     }

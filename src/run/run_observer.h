@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/output_sink.h"
 #include "rfc/rfc_client.h"
+#include "run/channel_names.h"
 #include "run/exit_code.h"
 #include "run/run_context.h"
 #include "run/sensor_run.h"
@@ -32,6 +33,8 @@ struct ProfileSeen {
     // counts as failed.
     Status fault;
     LogonData logon;  // what the run hands to the library
+    // A listed system's channel name, and why it is not the system's label.
+    ChannelName channel;
 };
 
 // Whoever wants to know what a run does, step by step: the profile tool's diagnosis. The run

@@ -143,7 +143,6 @@ class SideBySideRunTest : public SensorRunTest {
 };
 
 TEST_F(SideBySideRunTest, SystemsAreWrittenInListingOrderWhateverOrderTheyEndIn) {
-    landscape_.systems["PRD"].answersAfter = "QAS";
     EXPECT_EQ(Run({"GLOBAL", "LOCKS #"}), ExitCode::Success);
     EXPECT_EQ(out_.Text(),
               "* 12:00:00 SAP Trevalunda Vers 4.3 / 29.08.22\n"
@@ -166,7 +165,8 @@ TEST_F(SideBySideRunTest, SystemPastItsTimeLimitIsGivenUpAndTheRunGoesOn) {
                                "\n<Text>(***) No_of_Locks: NoSystems=2, Processed=1, Failed=1 "
                                "</Text>\n\n</Prtg>\n\n");
     EXPECT_EQ(files_.Read("trevalunda.log").bytes,
-              "0 Error 1061: PRD did not answer within 1 s (S_DB_EXCLUSIVE_LOCK_WAITERS)... \n");
+              "0 Error 1061: PRD did not answer within 1 s (S_DB_EXCLUSIVE_LOCK_WAITERS)... \n"
+              "0 Unmeasured PRD.P00 (no answer in S_DB_EXCLUSIVE_LOCK_WAITERS)\n");
 }
 
 TEST_F(SideBySideRunTest, FatalFailureCancelsTheSystemsStillUnderWay) {
@@ -180,6 +180,16 @@ TEST_F(SideBySideRunTest, FatalFailureCancelsTheSystemsStillUnderWay) {
     EXPECT_EQ(out_.Text(), kOpening +
                                "<Error>1</Error>\n<Text>Error 1018: DataBase mismatch !</Text>\n"
                                "</Prtg>\n");
+}
+
+// Side by side too, a system on another database is skipped at its place in the listing.
+TEST_F(SideBySideRunTest, SystemOnAnotherDatabaseIsSkipped) {
+    files_.Add(kSensorFolder + "trevalunda.ini", "OtherDatabase=skip\nSummaryNames=Yes\n");
+    landscape_.systems["PRD"].identity.databaseSystem = "DB6";
+    EXPECT_EQ(Run({"GLOBAL", "LOCKS"}), ExitCode::Success);
+    EXPECT_EQ(out_.Text(), kOpening + Channel("QAS", "0") +
+                               "\n<Text>(***) No_of_Locks: NoSystems=2, Processed=1, Failed=1 "
+                               "Unmeasured: PRD (not Oracle: DB6) </Text>\n\n</Prtg>\n\n");
 }
 
 TEST_F(SensorRunTest, MeasuresOneSystem) {
@@ -332,6 +342,72 @@ TEST_F(SensorRunTest, FailedIdentityCheckCompletesTheOpenDocument) {
     EXPECT_EQ(out_.Text(), kOpening + Channel("PRD", "5") +
                                "<Error>1</Error>\n<Text>Error 1018: DataBase mismatch !</Text>\n"
                                "</Prtg>\n");
+}
+
+// With OtherDatabase=Skip a system on another database counts as failed and gets no channel,
+// the run goes on, and the summary and the run log name it with its database; with the default
+// it ends the run at its place, and the run log names it all the same.
+TEST_F(SensorRunTest, SystemOnAnotherDatabaseIsSkippedOrEndsTheRun) {
+    files_.Add(kSensorFolder + "SAP Vantorix.Gbl",
+               "# GSNG: LOCKS     : PRD.P00#XXX.P00#QAS.P00#\r\n"
+               "# GSNX: LOCKS     : Item=No_of_Locks,Sensor=\"SAP Trevalunda\",Alias\r\n");
+    landscape_.systems["PRD"].identity.databaseSystem = "MSSQL     ";
+    files_.Add(kSensorFolder + "trevalunda.ini", "OtherDatabase=Skip\nSummaryNames=Yes\n");
+    EXPECT_EQ(Run({"GLOBAL", "LOCKS ,SYSLOG"}), ExitCode::Success);
+    EXPECT_EQ(out_.Text(), kOpening + Channel("QAS", "0") +
+                               "\n<Text>(***) No_of_Locks: NoSystems=3, Processed=1, Failed=1 "
+                               "Unmeasured: PRD (not Oracle: MSSQL), XXX (profile missing) "
+                               "</Text>\n\n</Prtg>\n\n");
+    EXPECT_EQ(landscape_.calls, (std::vector<std::string>{
+                                    "LogOn PRD sapprd", "AskIdentity", "Close", "LogOn QAS sapqas",
+                                    "AskIdentity", "CountLockWaiters", "Close"}));
+    EXPECT_EQ(files_.Read("trevalunda.log").bytes,
+              "0 Unmeasured PRD.P00 (not Oracle: MSSQL)\n0 Unmeasured XXX.P00 (profile missing)\n");
+
+    out_ = {};
+    landscape_.calls.clear();
+    files_.Remove("trevalunda.log");
+    files_.Add(kSensorFolder + "trevalunda.ini", "OtherDatabase=Stop\nSummaryNames=Yes\n");
+    EXPECT_EQ(Run({"GLOBAL", "LOCKS ,SYSLOG"}), ExitCode::Fatal);
+    EXPECT_EQ(out_.Text(), kOpening +
+                               "<Error>1</Error>\n<Text>Error 1018: DataBase mismatch !</Text>\n"
+                               "</Prtg>\n");
+    EXPECT_EQ(landscape_.calls,
+              (std::vector<std::string>{"LogOn PRD sapprd", "AskIdentity", "Close"}));
+    EXPECT_EQ(files_.Read("trevalunda.log").bytes, "0 Unmeasured PRD.P00 (not Oracle: MSSQL)\n");
+}
+
+// A single system on another database ends its run whatever OtherDatabase says.
+TEST_F(SensorRunTest, SingleSystemOnAnotherDatabaseEndsItsRunWithEitherSetting) {
+    landscape_.systems["PRD"].identity.databaseSystem = "MSSQL";
+    for (const char* setting : {"OtherDatabase=Skip\n", "OtherDatabase=Stop\n", ""}) {
+        out_ = {};
+        files_.Add(kSensorFolder + "trevalunda.ini", setting);
+        EXPECT_EQ(Run({"PRD"}), ExitCode::Fatal) << setting;
+        EXPECT_EQ(out_.Text(),
+                  "<Prtg>\n<Error>1</Error>\n<Text>Error 1018: DataBase mismatch !</Text>\n"
+                  "</Prtg>\n")
+            << setting;
+    }
+}
+
+// Two systems on one host: with the label kind Host the second channel is renamed, so that PRTG
+// keeps both values; the summary names an unmeasured system by the name its channel would have.
+TEST_F(SensorRunTest, RepeatedLabelsGetChannelsOfTheirOwn) {
+    files_.Add(kSensorFolder + "QAS.P00",
+               testing::ProfileText({.destination = "QAS", .hostname = "sapprd"}));
+    files_.Add(kSensorFolder + "DEV.P00",
+               testing::ProfileText({.destination = "DEV", .hostname = "sapprd"}));
+    files_.Add(kSensorFolder + "SAP Vantorix.Gbl",
+               "# GSNG: LOCKS     : PRD.P00#QAS.P00#DEV.P00#\r\n"
+               "# GSNX: LOCKS     : Item=No_of_Locks,Sensor=\"SAP Trevalunda\",Host\r\n");
+    files_.Add(kSensorFolder + "trevalunda.ini", "SummaryNames=yes\n");
+    landscape_.systems["DEV"] = FakeSystem{};
+    landscape_.systems["DEV"].reachable = false;
+    EXPECT_EQ(Run({"GLOBAL", "LOCKS"}), ExitCode::Success);
+    EXPECT_EQ(out_.Text(), kOpening + Channel("sapprd", "5") + Channel("sapprd (2)", "0") +
+                               "\n<Text>(***) No_of_Locks: NoSystems=3, Processed=2, Failed=1 "
+                               "Unmeasured: sapprd (3) (logon failed) </Text>\n\n</Prtg>\n\n");
 }
 
 TEST_F(SensorRunTest, NoLibraryIsOpenedWithoutAProfileToServe) {

@@ -3,6 +3,7 @@
 #include "config/system_profile.h"
 #include "measure/lock_waiters.h"
 #include "measure/measure_system.h"
+#include "measure/system_identity.h"
 #include "output/console_lines.h"
 #include "platform/file_system.h"
 #include "rfc/trace_scan.h"
@@ -43,6 +44,8 @@ Result<std::uint32_t> CountOf(RunRecords& records, const SystemProfile& profile,
         }
         case SystemEnding::LogonRefused:
             return Fatal{measured.failureText};
+        case SystemEnding::NotOracle:
+            return DatabaseMismatch();
         case SystemEnding::LockWaitersFailed:
             return Fatal{measured.failureText + records.rfc->FailureFinding()};
         case SystemEnding::Measured:

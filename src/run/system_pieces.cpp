@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "config/sensor_listing.h"
+#include "measure/system_identity.h"
 #include "output/console_lines.h"
 #include "run/lock_channels.h"
 #include "run/run_observer.h"
@@ -11,7 +12,7 @@
 namespace trevalunda {
 
 SystemPieces::SystemPieces(RunRecords& records, RunServices& services)
-    : records_(records), services_(services) {}
+    : records_(records), services_(services), names_(records.settings.summaryChannels) {}
 
 void SystemPieces::Add(std::shared_ptr<ListedSystem> system) {
     const platform::OutputHold hold = services_.out.Hold();
@@ -37,7 +38,7 @@ bool SystemPieces::FatalAhead() const {
     const platform::OutputHold hold = services_.out.Hold();
     for (std::size_t i = written_; i < systems_.size(); ++i) {
         const std::optional<SystemAnswer> answer = systems_[i]->Answer();
-        if (answer && !answer->measured.ok()) {
+        if (answer && EndsTheRun(*answer)) {
             return true;
         }
     }
@@ -53,6 +54,7 @@ Status SystemPieces::WritePiece(std::size_t index) {
     ListedSystem& system = *systems_[index];
     ++counters_.NoSystems;
     if (!system.profile) {
+        NoteUnmeasured(system, std::nullopt);
         TellWritten(index, std::nullopt, false);
         return std::nullopt;
     }
@@ -61,6 +63,11 @@ Status SystemPieces::WritePiece(std::size_t index) {
     if (!answer.measured.ok()) {
         TellWritten(index, answer, false);
         return answer.measured.fatal();
+    }
+    if (EndsTheRun(answer)) {
+        NoteUnmeasured(system, answer);
+        TellWritten(index, answer, false);
+        return DatabaseMismatch();
     }
     const SystemProfile& profile = *system.profile;
     const SystemMeasurement& measurement = answer.measured.value();
@@ -89,6 +96,9 @@ Status SystemPieces::WritePiece(std::size_t index) {
                            answer.givenUpIn),
             "");
     }
+    if (!measured) {
+        NoteUnmeasured(system, answer);
+    }
     std::string piece;
     if (measured && records_.context.ItemName == kLockItem) {
         piece +=
@@ -111,6 +121,24 @@ void SystemPieces::TellWritten(std::size_t index, const std::optional<SystemAnsw
                                bool processed) {
     TellObserver(services_,
                  [&](RunObserver& observer) { observer.SystemWritten(index, answer, processed); });
+}
+
+bool SystemPieces::EndsTheRun(const SystemAnswer& answer) const {
+    if (!answer.measured.ok()) {
+        return true;
+    }
+    return !answer.givenUp && answer.measured.value().ending == SystemEnding::NotOracle &&
+           records_.settings.otherDatabase == OtherDatabase::Stop;
+}
+
+void SystemPieces::NoteUnmeasured(const ListedSystem& system,
+                                  const std::optional<SystemAnswer>& answer) {
+    const std::optional<std::string> reason = UnmeasuredReason(answer);
+    if (!reason) {
+        return;
+    }
+    unmeasured_.push_back({system.SystemLabel, *reason});
+    records_.log.WriteTraceLine(0, "Unmeasured " + system.entry, "(" + *reason + ")");
 }
 
 std::optional<RfcStep> SystemPieces::WriteDoneAtDeadline() {

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "base/result.h"
+#include "run/channel_names.h"
 #include "run/listed_system.h"
 #include "run/run_deadline.h"
+#include "run/unmeasured_systems.h"
 
 namespace trevalunda {
 
@@ -26,7 +28,7 @@ struct SystemCounters {
 
 // What a multi-system run writes for its systems, in listing order, whatever order they end
 // in: each system's trace lines, its channel and its state line, as soon as it and every
-// system before it are done; and the counts of the summary.
+// system before it are done; and the counts of the summary with the systems that got no value.
 class SystemPieces final : public PiecesInProgress {
   public:
     SystemPieces(RunRecords& records, RunServices& services);
@@ -44,6 +46,10 @@ class SystemPieces final : public PiecesInProgress {
     // True when every system added so far is written.
     bool AllWritten() const;
     const SystemCounters& Counters() const { return counters_; }
+    // The systems written so far that got no value this scan, in listing order.
+    const std::vector<UnmeasuredSystem>& Unmeasured() const { return unmeasured_; }
+    // The channel names of the systems, given in listing order as their turn comes.
+    ChannelNames& Names() { return names_; }
 
     // Writes every system that is done, as far as the first fatal failure, and the trace lines
     // so far of those under way; names the step of the first one under way.
@@ -55,6 +61,11 @@ class SystemPieces final : public PiecesInProgress {
     Status WritePiece(std::size_t index);
     // Tells the run's observer that the system's piece is written.
     void TellWritten(std::size_t index, const std::optional<SystemAnswer>& answer, bool processed);
+    // The answer ends the run at the system's place: a fatal failure, or, with
+    // OtherDatabase=Stop, a system that does not run on Oracle.
+    bool EndsTheRun(const SystemAnswer& answer) const;
+    // Notes a system that got no value, for the summary, and names it in the run log.
+    void NoteUnmeasured(const ListedSystem& system, const std::optional<SystemAnswer>& answer);
 
     RunRecords& records_;
     RunServices& services_;
@@ -64,6 +75,8 @@ class SystemPieces final : public PiecesInProgress {
     std::size_t written_ = 0;
     SystemCounters counters_;
     std::int64_t connections_ = 0;  // the connections that the run log numbered
+    std::vector<UnmeasuredSystem> unmeasured_;
+    ChannelNames names_;  // only on the run's thread, which prepares the systems
 };
 
 // The message of the run log for a system that passed its time limit.

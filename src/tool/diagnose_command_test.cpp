@@ -324,6 +324,7 @@ TEST(DiagnoseTest, DiagnosesEverySystemOfAListing) {
             "No_of_Locks\n"
             "Parameters.....: \" Item=No_of_Locks\" from the listing's parameter line replaces "
             "the command line's\n"
+            "Channels.......: a run writes up to 4 channels, one for each listed system\n"
             "Listed profile.: " +
             folder +
             "XXX.P00: not there; the run counts it in NoSystems only and reports no failure\n"
@@ -347,6 +348,8 @@ TEST(DiagnoseTest, DiagnosesEverySystemOfAListing) {
             "Logon data.....: QAS, client 100, host sapqas, system number 00\n"
             "Logon..........: failed after 5 ms: error info: partner not reached\n"
             "System.........: 4 of 4, PRD.P00\n"
+            "Channel........: renamed to \"PRD (2)\", since system 1 \"PRD.P00\" has the channel "
+            "\"PRD\" and PRTG keeps one channel per name\n"
             "Profile........: " +
             folder +
             "PRD.P00, read as for system 1\n"
@@ -358,7 +361,7 @@ TEST(DiagnoseTest, DiagnosesEverySystemOfAListing) {
             "Exit code......: 0\n"
             "Document.......: what the sensor prints follows\n"
             "\n<Prtg>\n\n\n<Result><Channel>PRD</Channel>\n<Value>5</Value></Result>\n"
-            "\n<Result><Channel>PRD</Channel>\n<Value>5</Value></Result>\n"
+            "\n<Result><Channel>PRD (2)</Channel>\n<Value>5</Value></Result>\n"
             "\n<Text>(***) No_of_Locks: NoSystems=4, Processed=2, Failed=1 </Text>\n\n</Prtg>\n\n"
             "Systems........: PRD.P00: measured\n"
             "Systems........: XXX.P00: not served: its profile is not there\n"

@@ -316,6 +316,19 @@ std::string NotOracleRemedy() {
     return "the sensor measures systems on Oracle only: point the profile at an Oracle system";
 }
 
+std::string ListedNotOracleRemedy(const RunSeen& seen, const std::string& entry,
+                                  const std::string& database) {
+    std::string remedy = "take " + entry + " out of the listing: its system runs on " + database +
+                         ", and the sensor measures systems on Oracle only";
+    const bool skip = seen.settings && seen.settings->ok() &&
+                      seen.settings->value().otherDatabase == OtherDatabase::Skip;
+    if (!skip) {
+        remedy += "; until then OtherDatabase=Skip in " + QuotedPath(seen.settingsPath) +
+                  " lets the run count it as failed and serve the other systems";
+    }
+    return remedy;
+}
+
 std::string ProgressLinesRemedy(const RunSeen& seen) {
     std::string remedy = "give " + FrontEndName(seen) + " the parameters without #, @, $ and %: " +
                          ParametersForPrtg(seen.arguments);

@@ -47,6 +47,9 @@ std::string LibraryErrorRemedy();
 std::string HandlerReportRemedy();
 std::string RemoteCallRemedy(std::string_view step);
 std::string NotOracleRemedy();
+// For a listed system that does not run on Oracle: the entry and the database it reported.
+std::string ListedNotOracleRemedy(const RunSeen& seen, const std::string& entry,
+                                  const std::string& database);
 // The parameters hold a switch of the progress lines, which the monitoring host cannot read.
 std::string ProgressLinesRemedy(const RunSeen& seen);
 // For a failure that the steps do not explain.

@@ -1,5 +1,6 @@
 #include "tool/diagnose_report.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "config/profile_location.h"
@@ -7,8 +8,10 @@
 #include "config/sensor_listing.h"
 #include "config/system_profile.h"
 #include "measure/call_failure.h"
+#include "measure/system_identity.h"
 #include "output/form_writer.h"
 #include "rfc/trace_scan.h"
+#include "tool/channel_report.h"
 #include "tool/listed_profiles.h"
 
 namespace trevalunda::tool {
@@ -191,15 +194,6 @@ bool Shows(const SystemSeen& system, std::string_view step) {
     return StepOrder(step) < StepOrder(system.answer->givenUpIn->step);
 }
 
-// The failure that ended the run at this system, if one did.
-const Fatal* SystemFailure(const Report& report, const SystemSeen& system, bool multi) {
-    if (multi) {
-        return system.answer && !system.answer->measured.ok() ? &system.answer->measured.fatal()
-                                                              : nullptr;
-    }
-    return report.Seen().failure ? &*report.Seen().failure : nullptr;
-}
-
 // False when the logon did not open a connection.
 bool ReportLogon(Report& report, const SystemSeen& system) {
     if (!system.logon || !Shows(system, kLogonStep)) {
@@ -225,7 +219,7 @@ std::string InStep(std::string_view step, Milliseconds took) {
     return " (" + std::string(step) + " in " + Ms(took) + ")";
 }
 
-bool ReportIdentity(Report& report, const SystemSeen& system, const Fatal* failure) {
+bool ReportIdentity(Report& report, const SystemSeen& system, bool multi) {
     if (!system.identity || !Shows(system, kSystemInfoStep)) {
         return false;
     }
@@ -239,9 +233,11 @@ bool ReportIdentity(Report& report, const SystemSeen& system, const Fatal* failu
     }
     const std::string database = WithoutPadding(identity.databaseSystem) + " on host " +
                                  WithoutPadding(identity.hostName) + step;
-    if (failure != nullptr && failure->number == 1018) {
+    if (!RunsOnOracle(identity.databaseSystem)) {
         report.Line("Database", database + ": not Oracle, which the sensor measures alone");
-        report.Remedy(NotOracleRemedy());
+        report.Remedy(multi ? ListedNotOracleRemedy(report.Seen(), system.profile->entry,
+                                                    WithoutPadding(identity.databaseSystem))
+                            : NotOracleRemedy());
         return false;
     }
     report.Line("Database", database);
@@ -303,8 +299,7 @@ void ReportInterruption(Report& report, const SystemSeen& system) {
 }
 
 void ReportSteps(Report& report, const SystemSeen& system, bool multi) {
-    const Fatal* failure = SystemFailure(report, system, multi);
-    if (ReportLogon(report, system) && ReportIdentity(report, system, failure)) {
+    if (ReportLogon(report, system) && ReportIdentity(report, system, multi)) {
         ReportLockWaiters(report, system);
     }
     ReportInterruption(report, system);
@@ -401,6 +396,15 @@ void ReportListingLines(Report& report, const std::vector<std::string>& entries)
                                       "\" from the listing's parameter line replaces the command "
                                       "line's");
     }
+    const InstallationSettings* settings = Settings(seen);
+    const bool summaryChannels = settings != nullptr && settings->summaryChannels;
+    const std::size_t systems = static_cast<std::size_t>(std::count_if(
+        entries.begin(), entries.end(), [](const std::string& entry) { return !entry.empty(); }));
+    report.Line("Channels", ChannelCountText(systems, listing.ItemName, summaryChannels));
+    if (const auto warning =
+            ChannelCountWarning(MostChannels(systems, listing.ItemName, summaryChannels))) {
+        report.Line("Channels", *warning);
+    }
     const std::string folder = seen.location->value().InstallationFolder;
     for (const UnopenedProfile& profile :
          UnopenedListedProfiles(folder, listing.SystemList, report.Context().files)) {
@@ -454,9 +458,29 @@ void ReportListedSystem(Report& report, std::size_t index,
     }
     report.Line("System", place + entry);
     const SystemSeen& system = seen.systems[index];
+    const ChannelName& channel = system.profile->channel;
+    if (channel.clash != ChannelName::Clash::None) {
+        report.Line("Channel",
+                    RenamedChannelText(channel, channel.holder + 1, entries[channel.holder]));
+    }
     if (ReportProfile(report, system, true, FirstReadOf(seen, index)) && system.started) {
         ReportSteps(report, system, true);
     }
+}
+
+// A listed system that does not run on Oracle, with its database, as the setting
+// OtherDatabase made the run take it.
+std::string NotOracleVerdict(const RunSeen& seen, const SystemMeasurement& measurement) {
+    const std::string database =
+        "its database is " + WithoutPadding(measurement.databaseSystem) + ", not Oracle";
+    const InstallationSettings* settings = Settings(seen);
+    if (settings != nullptr && settings->otherDatabase == OtherDatabase::Skip) {
+        return "failed: " + database + " (OtherDatabase=Skip: the run went on)";
+    }
+    const std::string mismatch = DatabaseMismatch().message;
+    return RunHasEnded(seen)
+               ? "ended the run with " + mismatch + ": " + database
+               : "answered that " + database + ", but the deadline ended the run first";
 }
 
 // How a listed system ended, in a few words.
@@ -489,6 +513,8 @@ std::string SystemVerdict(const RunSeen& seen, std::size_t index) {
             return "failed in the step " + std::string(kLogonStep);
         case SystemEnding::LogonRefused:
             return "failed: the sensor did not hand its logon to the library";
+        case SystemEnding::NotOracle:
+            return NotOracleVerdict(seen, answer.measured.value());
         case SystemEnding::LockWaitersFailed:
             return "failed in the step " + std::string(kLockWaitersStep);
         case SystemEnding::Measured:

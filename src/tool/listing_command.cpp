@@ -1,11 +1,14 @@
 #include "tool/listing_command.h"
 
 #include "base/text.h"
+#include "config/installation_settings.h"
 #include "config/profile_location.h"
 #include "config/sensor_listing.h"
 #include "platform/file_system.h"
 #include "run/parameter_keywords.h"
+#include "tool/diagnose_command.h"
 #include "tool/listing_report.h"
+#include "tool/report_lines.h"
 
 namespace trevalunda::tool {
 namespace {
@@ -73,6 +76,23 @@ Status TakeItem(const std::vector<std::string>& arguments, std::size_t& i,
     return std::nullopt;
 }
 
+// The settings of the sensor beside the tool, which say whether a run writes the summary
+// channels; a file that the sensor refuses is named, and the defaults count.
+InstallationSettings SensorSettings(ToolServices& services, ReportLines& report) {
+    const std::string toolPath = services.executablePath();
+    if (toolPath.empty()) {
+        return {};
+    }
+    const std::string path = SettingsPathFor(SensorBesideTool(toolPath));
+    Result<InstallationSettings> settings = ReadInstallationSettings(services.files, path);
+    if (!settings.ok()) {
+        report.Add("warning: the sensor refuses its settings file " + path + " (" +
+                   settings.fatal().message + "); the channels are counted as without it");
+        return {};
+    }
+    return settings.value();
+}
+
 }  // namespace
 
 Result<ListingArguments> ParseListingArguments(const std::vector<std::string>& arguments) {
@@ -131,8 +151,11 @@ ToolExit RunListing(const std::vector<std::string>& arguments, ToolServices& ser
                                    MissingProfile(request.value().ProfileName).message);
         return ToolExit::Failure;
     }
-    const ListingReport report = ReportListing(path, file.bytes, request.value(), &services.files);
-    services.out << report.text;
+    ReportLines settingsReport(path);
+    const InstallationSettings settings = SensorSettings(services, settingsReport);
+    const ListingReport report =
+        ReportListing(path, file.bytes, request.value(), &services.files, &settings);
+    services.out << report.text << settingsReport.Take();
     return report.accepted ? ToolExit::Success : ToolExit::Refused;
 }
 

@@ -4,6 +4,10 @@
 #include <optional>
 
 #include "config/profile_location.h"
+#include "config/profile_password.h"
+#include "config/system_profile.h"
+#include "run/channel_names.h"
+#include "tool/channel_report.h"
 #include "tool/listed_profiles.h"
 #include "tool/listing_entries.h"
 #include "tool/report_lines.h"
@@ -146,10 +150,65 @@ void ReportUnopenedProfiles(std::string_view path, const ListingReading& reading
     }
 }
 
+// The label of the listed system as the run gives it: for the label kinds that take it from the
+// profile, the profile is read from the listing's folder; nothing when there is no file system
+// to read it with.
+std::optional<std::string> RunLabelOf(std::string_view folder, const std::string& entry,
+                                      LabelKind kind, const platform::FileSystem* files) {
+    if (kind != LabelKind::Host && kind != LabelKind::Sid) {
+        return SystemLabelFor(kind, entry, "", "");
+    }
+    if (files == nullptr) {
+        return std::nullopt;
+    }
+    const platform::FileContent file = files->Read(std::string(folder) + entry);
+    if (file.status != platform::ReadStatus::Ok) {
+        return SystemLabelFor(kind, entry, "", "");
+    }
+    const SystemProfile profile =
+        ReadProfileFields(file.bytes, ReadPolicy::Lenient, MakeProfileKey()).profile;
+    return SystemLabelFor(kind, entry, profile.Hostname, profile.Destination);
+}
+
+// The systems whose channel the run renames, and why; nothing when the labels are not known.
+void ReportRenamedChannels(std::string_view path, const ListingReading& reading,
+                           const std::vector<ListedEntry>& entries,
+                           const platform::FileSystem* files, bool summaryChannels,
+                           ReportLines& report) {
+    ChannelNames names(summaryChannels);
+    for (std::size_t place = 0; place < entries.size(); ++place) {
+        const std::optional<std::string> label = RunLabelOf(
+            platform::FolderOf(path), entries[place].entry, reading.listing.labelKind, files);
+        if (!label) {
+            return;
+        }
+        const ChannelName channel = names.Take(place, *label);
+        if (channel.clash != ChannelName::Clash::None) {
+            report.Add(
+                entries[place].firstLine,
+                "system " + std::to_string(place + 1) + " " + Quoted(entries[place].entry) + ": " +
+                    RenamedChannelText(channel, channel.holder + 1, entries[channel.holder].entry));
+        }
+    }
+}
+
+// How many channels a run writes, and PRTG's limit.
+void ReportChannelCount(const ListingReading& reading, const std::vector<ListedEntry>& entries,
+                        bool summaryChannels, ReportLines& report) {
+    const std::size_t systems = static_cast<std::size_t>(std::count_if(
+        entries.begin(), entries.end(), [](const ListedEntry& e) { return !e.entry.empty(); }));
+    const std::string& item = reading.listing.ItemName;
+    report.Add(reading.parameterLine, ChannelCountText(systems, item, summaryChannels));
+    if (const auto warning = ChannelCountWarning(MostChannels(systems, item, summaryChannels))) {
+        report.Add(reading.parameterLine, *warning);
+    }
+}
+
 }  // namespace
 
 ListingReport ReportListing(std::string_view path, std::string_view text,
-                            const ListingRequest& request, const platform::FileSystem* files) {
+                            const ListingRequest& request, const platform::FileSystem* files,
+                            const InstallationSettings* settings) {
     ReportLines report(path);
     const ListingReading reading = ReadListingLines(text, request);
     const bool accepted = !reading.failure;
@@ -170,6 +229,11 @@ ListingReport ReportListing(std::string_view path, std::string_view text,
         ReportRunSettings(reading, report);
         if (files != nullptr) {
             ReportUnopenedProfiles(path, reading, *files, report);
+        }
+        if (settings != nullptr) {
+            const std::vector<ListedEntry> entries = ListedEntries(reading);
+            ReportRenamedChannels(path, reading, entries, files, settings->summaryChannels, report);
+            ReportChannelCount(reading, entries, settings->summaryChannels, report);
         }
     }
     return {accepted, report.Take()};

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/installation_settings.h"
 #include "config/sensor_listing.h"
 #include "platform/file_system.h"
 
@@ -19,9 +20,12 @@ struct ListingReport {
 // the line it comes from. For a listing the sensor takes it goes on with each system's label,
 // the item, the label kind and the parameter text that replaces the command line's; with the
 // file system, it warns about each listed profile that the run cannot open in the listing's
-// folder.
+// folder. With the installation's settings it names each system whose channel the run renames
+// (for the label kinds that take the label from the profile, only with the file system, which
+// reads the profiles) and states how many channels a run writes, warning above PRTG's limit.
 ListingReport ReportListing(std::string_view path, std::string_view text,
                             const ListingRequest& request,
-                            const platform::FileSystem* files = nullptr);
+                            const platform::FileSystem* files = nullptr,
+                            const InstallationSettings* settings = nullptr);
 
 }  // namespace trevalunda::tool

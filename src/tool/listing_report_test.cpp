@@ -4,9 +4,12 @@
 
 #include "base/text.h"
 #include "support/fake_file_system.h"
+#include "support/profiles.h"
 
 namespace trevalunda::tool {
 namespace {
+
+using testing::ProfileText;
 
 const std::string kOwn = "Sensor=\"SAP Trevalunda\"";
 const std::string kGlobalSources =
@@ -211,6 +214,113 @@ TEST(ListingReportTest, WarnsAboutListedProfilesThatTheRunCannotOpen) {
         "but it cannot be read; the run counts it in NoSystems only, serves nothing for it and "
         "reports no failure\n"))
         << report.text;
+}
+
+// With the installation's settings the report states how many channels a run writes: one per
+// listed system (an empty entry is none) and the summary channels when they are on; only the
+// lock item writes channels.
+TEST(ListingReportTest, StatesHowManyChannelsARunWrites) {
+    InstallationSettings withoutSummary;
+    InstallationSettings withSummary;
+    withSummary.summaryChannels = true;
+    struct Case {
+        const char* what;
+        const InstallationSettings* settings;
+        const char* item;
+        std::string line;
+    } cases[] = {
+        {"systems alone", &withoutSummary, "No_of_Locks",
+         "a run writes up to 3 channels, one for each listed system"},
+        {"with the summary channels", &withSummary, "No_of_Locks",
+         "a run writes up to 7 channels: one for each of the 3 listed systems and the 4 summary "
+         "channels (SummaryChannels=Yes)"},
+        {"another item", &withSummary, "Other", "a run of the item \"Other\" writes no channels"},
+    };
+    for (const Case& c : cases) {
+        const ListingReport report = ReportListing(
+            "SAP Vantorix.Gbl",
+            "# GSNG: LOCKS     : PRD.P00##QAS.P00#PRD.P00#\n# GSNX: LOCKS     : Item=" +
+                std::string(c.item) + "," + kOwn + ",Alias\n",
+            GlobalRequest(), nullptr, c.settings);
+        EXPECT_TRUE(report.text.ends_with("\nSAP Vantorix.Gbl:2: " + c.line + "\n"))
+            << c.what << "\n"
+            << report.text;
+        EXPECT_EQ(report.text.find("warning"), std::string::npos) << c.what;
+    }
+}
+
+// Above PRTG's 50 channels the report warns, with the remedy; 50 are still fine.
+TEST(ListingReportTest, WarnsAboveFiftyChannels) {
+    InstallationSettings withSummary;
+    withSummary.summaryChannels = true;
+    const auto reportFor = [&](int systems, const InstallationSettings& settings) {
+        std::string text;
+        for (int i = 0; i < systems; ++i) {
+            text += "# Gsng: xxxxxxxxxxxxS" + std::to_string(100 + i) + ".P00#\n";
+        }
+        return ReportListing("Vantorix.Prf", text, ItemRequest(), nullptr, &settings).text;
+    };
+    const std::string warning =
+        "Vantorix.Prf: warning: 51 channels are more than the 50 that PRTG supports in one "
+        "EXE/XML sensor, which loses usability and speed beyond them: spread the systems over "
+        "several sensors, each with a sensor name of its own in the global listing (its own "
+        "\"# GSNG:\" and \"# GSNX:\" lines) and a PRTG sensor of its own\n";
+    EXPECT_EQ(reportFor(50, InstallationSettings{}).find("warning"), std::string::npos);
+    EXPECT_TRUE(
+        reportFor(51, InstallationSettings{})
+            .ends_with(
+                "Vantorix.Prf: a run writes up to 51 channels, one for each listed system\n" +
+                warning));
+    EXPECT_EQ(reportFor(46, withSummary).find("warning"), std::string::npos);
+    EXPECT_TRUE(reportFor(47, withSummary).ends_with(warning)) << reportFor(47, withSummary);
+}
+
+// The systems whose channel the run renames, each with the system that has its label's name:
+// with the label kind Host the labels come from the profiles, which the report reads.
+TEST(ListingReportTest, NamesTheRenamedChannels) {
+    testing::FakeFileSystem files;
+    files.Add("D:\\S\\A.P00", ProfileText({.destination = "A", .hostname = "sapt001"}));
+    files.Add("D:\\S\\B.P00", ProfileText({.destination = "B", .hostname = "sapt001"}));
+    files.Add("D:\\S\\C.P00", ProfileText({.destination = "C", .hostname = "Failed"}));
+    files.Add("D:\\S\\D.P00", ProfileText({.destination = "D", .hostname = "sapt001"}));
+    InstallationSettings settings;
+    settings.summaryChannels = true;
+    const std::string listing =
+        "# GSNG: LOCKS     : A.P00#B.P00#C.P00#\n"
+        "# GSNG: LOCKS     : D.P00#\n"
+        "# GSNX: LOCKS     : Item=No_of_Locks," +
+        kOwn + ",Host\n";
+    const ListingReport report =
+        ReportListing("D:\\S\\SAP Vantorix.Gbl", listing, GlobalRequest(), &files, &settings);
+    const std::string prefix = "D:\\S\\SAP Vantorix.Gbl:";
+    EXPECT_TRUE(report.text.ends_with(
+        prefix +
+        "1: system 2 \"B.P00\": renamed to \"sapt001 (2)\", since system 1 \"A.P00\" has the "
+        "channel \"sapt001\" and PRTG keeps one channel per name\n" +
+        prefix +
+        "1: system 3 \"C.P00\": renamed to \"Failed (2)\", since \"Failed\" is a summary channel "
+        "(SummaryChannels=Yes) and PRTG keeps one channel per name\n" +
+        prefix +
+        "2: system 4 \"D.P00\": renamed to \"sapt001 (3)\", since system 1 \"A.P00\" has the "
+        "channel \"sapt001\" and PRTG keeps one channel per name\n" +
+        prefix +
+        "3: a run writes up to 8 channels: one for each of the 4 listed systems and the 4 "
+        "summary channels (SummaryChannels=Yes)\n"))
+        << report.text;
+
+    // Without the profiles the labels of the kind Host are not known, and nothing is said.
+    const ListingReport unread =
+        ReportListing("D:\\S\\SAP Vantorix.Gbl", listing, GlobalRequest(), nullptr, &settings);
+    EXPECT_EQ(unread.text.find("renamed"), std::string::npos) << unread.text;
+    // Labels from the entries need no profile.
+    const ListingReport alias = ReportListing(
+        "SAP Vantorix.Gbl",
+        "# GSNG: LOCKS     : PRD.P00#PRD.P01#\n# GSNX: LOCKS     : Item=No_of_Locks," + kOwn +
+            ",Alias\n",
+        GlobalRequest(), nullptr, &settings);
+    EXPECT_NE(alias.text.find("SAP Vantorix.Gbl:1: system 2 \"PRD.P01\": renamed to \"PRD (2)\""),
+              std::string::npos)
+        << alias.text;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "config/profile_password.h"
 #include "platform/file_system.h"
 #include "platform/output_sink.h"
+#include "platform/process.h"
 #include "platform/working_folder.h"
 #include "run/sensor_run.h"
 
@@ -40,6 +41,8 @@ struct ToolServices {
     };
     // Whether a folder is the working folder, for a diagnosis run where PRTG never runs it.
     std::function<bool(const std::string&)> isWorkingFolder = platform::IsWorkingFolder;
+    // The profile tool's own path, beside which the sensor and its settings file lie.
+    std::function<std::string()> executablePath = platform::ExecutablePath;
 };
 
 // Writes the message as one line to the message stream, after "trevalunda-profile: ".

@@ -255,6 +255,8 @@ TEST_P(DiagnoseListingTest, DiagnosesEverySystemOfAListing) {
                       "No_of_Locks\n"
                       "Parameters.....: \" Item=No_of_Locks\" from the listing's parameter line "
                       "replaces the command line's\n"
+                      "Channels.......: a run writes up to 3 channels, one for each listed "
+                      "system\n"
                       "Listed profile.: " +
                       kSensorFolder +
                       "MISSING.P00: not there; the run counts it in NoSystems only and reports no "

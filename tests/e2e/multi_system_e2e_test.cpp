@@ -171,6 +171,7 @@ TEST_P(MultiSystemTest, FailedSystemsAreCountedAndTheRunGoesOn) {
     EXPECT_EQ(result.exitCode, 0);
 }
 
+// Each system's lines, and for a system that got no value one line more that names it and why.
 TEST_P(MultiSystemTest, RunLogTracesTheSystemsInListingOrder) {
     installation_.Landscape(SystemSection("PRD", kSlowLogon, 3) +
                             SystemSection("QAS", "Password=changed", 0) + SystemSection("DEV"));
@@ -182,8 +183,9 @@ TEST_P(MultiSystemTest, RunLogTracesTheSystemsInListingOrder) {
             connection + " RfcCall called \n" + connection + " RfcReceive called \n";
         return connection + " RfcOpen called \n" + call + call;
     };
-    EXPECT_EQ(installation_.ReadWorking("trevalunda.log"),
-              measured("1") + "0 RfcOpen called \n" + measured("2"));
+    EXPECT_EQ(
+        installation_.ReadWorking("trevalunda.log"),
+        measured("1") + "0 RfcOpen called \n0 Unmeasured QAS.P00 (logon failed)\n" + measured("2"));
 }
 
 TEST_P(MultiSystemTest, LastFailureTextStaysOutOfTheSummary) {

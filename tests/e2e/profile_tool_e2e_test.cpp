@@ -313,7 +313,8 @@ TEST(ProfileToolProgramTest, ListingShowsWhatTheSensorReadsAndRefusesWhatItRefus
             "failure\n"
             "SAP Vantorix.Gbl:3: warning: system 4 \"DEV.P00\": its profile DEV.P00 is not "
             "there; the run counts it in NoSystems only, serves nothing for it and reports no "
-            "failure\n"));
+            "failure\n"
+            "SAP Vantorix.Gbl:4: a run writes up to 3 channels, one for each listed system\n"));
 
     const std::string refusal = "Error 1029: Invalid Sensor-Allocation...";
     const ChildResult refused =

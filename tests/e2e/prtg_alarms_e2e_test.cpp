@@ -234,13 +234,18 @@ TEST_P(PrtgAlarmsListingTest, SummaryChannelsCountTheSystemsWithoutAValue) {
 
 // The message form writes ten channels at most: the summary channels are counted on after the
 // systems' and dropped beyond the tenth like any other.
+// The same system listed seven times: its channels are renamed ("PRD (2)", ...), each with its
+// key.
 TEST_P(PrtgAlarmsListingTest, MessageFormStopsAtTenChannels) {
     Landscape(SystemSection("PRD", "", 3));
     std::string systems;
-    std::string channels;
-    for (int i = 0; i < 7; ++i) {
+    std::string channels = MessageChannel("PRD", "3");
+    systems += "PRD.P00#";
+    for (int i = 2; i <= 7; ++i) {
         systems += "PRD.P00#";
-        channels += MessageChannel("PRD", "3");
+        const std::string number = std::to_string(i);
+        channels += "\n\nMessage.PRD__" + number + "_: PRD (" + number + ") (#)\nStatistic.PRD__" +
+                    number + "_: 3";
     }
     Listing(systems + "XXX.P00#");
     const ChildResult result =
