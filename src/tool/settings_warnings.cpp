@@ -14,8 +14,9 @@ std::string Seconds(const char* key, int seconds) {
     return std::string(key) + "=" + std::to_string(seconds);
 }
 
-// The values that put SystemTimeout below Timeout.
-std::string ValuesToSet(int timeout) {
+}  // namespace
+
+std::string SystemTimeoutToSet(int timeout) {
     const int suggested =
         std::max(1, std::min(kDefaultSystemTimeout, timeout * kShareOfTimeoutInFifths / 5));
     if (suggested >= timeout) {
@@ -25,12 +26,16 @@ std::string ValuesToSet(int timeout) {
     return "set " + Seconds("SystemTimeout", suggested) + ", below " + Seconds("Timeout", timeout);
 }
 
-}  // namespace
+bool SystemTimeoutBeforeDeadline(const InstallationSettings& settings) {
+    return settings.timeoutSeconds == 0 ||
+           (settings.systemTimeoutSeconds != 0 &&
+            settings.systemTimeoutSeconds < settings.timeoutSeconds);
+}
 
 std::vector<std::string> SettingsWarnings(const InstallationSettings& settings) {
     const int timeout = settings.timeoutSeconds;
     const int systemTimeout = settings.systemTimeoutSeconds;
-    if (timeout == 0 || (systemTimeout != 0 && systemTimeout < timeout)) {
+    if (SystemTimeoutBeforeDeadline(settings)) {
         return {};
     }
     const std::string what =
@@ -44,7 +49,7 @@ std::vector<std::string> SettingsWarnings(const InstallationSettings& settings) 
             " s, and the run then ends with Error 1060 after the channels measured so far "
             "(PRTG shows the sensor down) instead of counting that system as failed and "
             "serving the others; " +
-            ValuesToSet(timeout)};
+            SystemTimeoutToSet(timeout)};
 }
 
 }  // namespace trevalunda::tool

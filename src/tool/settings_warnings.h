@@ -13,4 +13,12 @@ namespace trevalunda::tool {
 // happens and which values to set; none when the settings agree.
 std::vector<std::string> SettingsWarnings(const InstallationSettings& settings);
 
+// Whether SystemTimeout gives a system up before Timeout ends the run (always without a
+// deadline).
+bool SystemTimeoutBeforeDeadline(const InstallationSettings& settings);
+
+// The values that put SystemTimeout below a Timeout of so many seconds: "set SystemTimeout=20,
+// below Timeout=50".
+std::string SystemTimeoutToSet(int timeout);
+
 }  // namespace trevalunda::tool

@@ -454,7 +454,7 @@ TEST(ExplainedLandscapeToolTest, DiagnoseNamesTheSystemOnAnotherDatabase) {
             << line << stoppedReport;
     }
     EXPECT_NE(stoppedReport.find(AsStandardOutput(
-                  "What to do.....: take MSQ.P00 out of the listing: its system runs on MSSQL, "
+                  "What to do.....: MSQ.P00: take it out of the listing: its system runs on MSSQL, "
                   "and the sensor measures systems on Oracle only; until then OtherDatabase=Skip "
                   "in \"")),
               std::string::npos)
@@ -470,8 +470,8 @@ TEST(ExplainedLandscapeToolTest, DiagnoseNamesTheSystemOnAnotherDatabase) {
                          "the channel \"PRD\" and PRTG keeps one channel per name\n"),
              std::string("Systems........: MSQ.P00: failed: its database is MSSQL, not Oracle "
                          "(OtherDatabase=Skip: the run went on)\n"),
-             std::string("What to do.....: take MSQ.P00 out of the listing: its system runs on "
-                         "MSSQL, and the sensor measures systems on Oracle only\n"),
+             std::string("What to do.....: MSQ.P00: take it out of the listing: its system runs "
+                         "on MSSQL, and the sensor measures systems on Oracle only\n"),
          }) {
         EXPECT_NE(skippedReport.find(AsStandardOutput(line)), std::string::npos)
             << line << skippedReport;
