@@ -87,9 +87,9 @@ Result<IdentityOutcome> WatchedRfcClient::AskIdentity() {
         [](const IdentityOutcome& identity) { return identity.ending != CallEnding::Answered; });
 }
 
-Result<LockWaitersOutcome> WatchedRfcClient::CountLockWaiters() {
+Result<LockWaitersOutcome> WatchedRfcClient::CountLockWaiters(LockWaiterSink* lines) {
     return Step(
-        kLockWaitersStep, &SystemSeen::locks, [&] { return client_->CountLockWaiters(); },
+        kLockWaitersStep, &SystemSeen::locks, [&] { return client_->CountLockWaiters(lines); },
         [](const LockWaitersOutcome& locks) { return locks.ending != CallEnding::Answered; });
 }
 
