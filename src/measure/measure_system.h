@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "measure/lock_summary.h"
 
 namespace trevalunda {
 
@@ -26,6 +27,8 @@ struct SystemMeasurement {
     std::uint32_t count = 0;
     // The host the system reported once it answered who it is.
     std::optional<std::string> reportedHost;
+    // What the lock waiters' lines tell, when they were asked for and read.
+    std::optional<LockFigures> figures;
 };
 
 // Serves one system: logon, identity check, lock waiters. Both kinds of run go this way and
@@ -34,8 +37,8 @@ struct SystemMeasurement {
 // failed identity call (with what the library tells about it) and a system that does not run
 // on Oracle end the run, with the connection closed; so does a library error, with the
 // connection left open for the library's own report. The tracker knows the remote step under
-// way.
+// way. With `readLines` the lock step reads the lock waiters' lines too, for their figures.
 Result<SystemMeasurement> MeasureSystem(RfcClient& client, const LogonData& system,
-                                        RfcStepTracker& steps);
+                                        RfcStepTracker& steps, bool readLines = false);
 
 }  // namespace trevalunda
