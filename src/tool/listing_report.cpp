@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "config/profile_location.h"
+#include "run/lock_channels.h"
 #include "tool/listed_profiles.h"
 #include "tool/listing_entries.h"
 #include "tool/report_lines.h"
@@ -97,9 +98,10 @@ std::string EntryText(const ListedEntry& listed, std::size_t number, const Label
 
 std::string ItemText(const std::string& item) {
     std::string text = "item " + Quoted(item);
-    if (item != kLockItem) {
-        text += "; only " + std::string(kLockItem) +
-                " writes a channel for each system, any other item is only counted in the summary";
+    if (!ItemHasChannels(item)) {
+        text += "; only " + std::string(kLockItem) + ", " + std::string(kLongestWaitChannel) +
+                ", " + std::string(kOldestLockChannel) + " and " + std::string(kBlockersChannel) +
+                " write a channel for each system, any other item is only counted in the summary";
     }
     return text;
 }

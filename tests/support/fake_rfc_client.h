@@ -103,7 +103,7 @@ class FakeRfcClient final : public RfcClient {
         return current_->identity;
     }
     Result<LockWaitersOutcome> CountLockWaiters(LockWaiterSink* lines = nullptr) override {
-        Record("CountLockWaiters");
+        Record(lines != nullptr ? "CountLockWaiters with lines" : "CountLockWaiters");
         if (lines != nullptr && !landscape_.missingForLines.empty()) {
             return MissingLockWaiterFunction(landscape_.missingForLines, LibraryName());
         }
