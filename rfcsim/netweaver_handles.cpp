@@ -17,6 +17,8 @@ std::string_view NameOf(HandleKind kind) {
             return "structure";
         case HandleKind::Table:
             return "table";
+        case HandleKind::Row:
+            return "row";
     }
     return "handle";
 }
@@ -93,6 +95,14 @@ bool HandleRegistry::IsCancelledConnection(const void* handle) const {
     }
     const HandleEntry& entry = entries_[number - 1];
     return entry.kind == HandleKind::Connection && entry.cancelled;
+}
+
+std::optional<HandleKind> HandleRegistry::KindOf(const void* handle) const {
+    const std::uintptr_t number = NumberOf(handle);
+    if (number == 0 || number > entries_.size()) {
+        return std::nullopt;
+    }
+    return entries_[number - 1].kind;
 }
 
 void HandleRegistry::Release(HandleEntry& entry) {
