@@ -307,6 +307,47 @@ TEST_P(LockDetailListingTest, ItemRunAndDetailKeyword) {
         << "no lines read for No_of_Locks";
 }
 
+// diagnose shows the lines whatever the parameters, longest wait first, each with its waiter,
+// its holder, the times, the lock level and the text; a row that the library cannot read leaves
+// the scan as it is.
+TEST_P(LockDetailKindTest, DiagnoseShowsTheWaiters) {
+    const ChildResult result = installation_.RunToolBesideSensor({"diagnose", "PRD"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    const std::string report = WithoutDurations(result.output);
+    const std::string waiters =
+        "Lock waiters...: 4 (S_DB_EXCLUSIVE_LOCK_WAITERS in n ms)\n"
+        "Waiter.........: SAPSR3.NRIV: session 317 on sapprd02 (process 5120) has waited 90 s "
+        "for session 203 on sapprd01 (process 4711), which has held the lock 180 s; lock level "
+        "6; row lock on NRIV\n"
+        "Waiter.........: SAPSR3.VBHDR: session 318 on sapprd03 (process 5121) has waited 90 s "
+        "for session 204 on sapprd01 (process 4712), which has held the lock 600 s; lock level "
+        "6; the same wait, later\n"
+        "Waiter.........: ?: session 320 on x (process 4) has waited 20 s for session 203 on "
+        "sapprd09 (process 3), which has held the lock 10 s; lock level 6; ?\n"
+        "Waiter.........: SAPSR3.DDLOG: session 319 on ? (process 2) has waited 0 s for session "
+        "203 on sapprd01 (process 4711), which has held the lock 0 s; lock level -1; ?\n"
+        "Waiters........: ,DETAIL in the parameters brings the longest wait, the oldest lock and "
+        "the blockers to PRTG as channels, and so do the items Longest_Wait, Oldest_Lock and "
+        "Blockers of a listing\n";
+    EXPECT_NE(report.find(AsStandardOutput(waiters)), std::string::npos) << report;
+    EXPECT_NE(
+        result.output.find(AsStandardOutput("<Text>(PRD) Oracle-Locks: No_of_Locks=4 </Text>\n" +
+                                            XmlChannel("No_of_Locks", "4") + "\n</Prtg>\n")),
+        std::string::npos)
+        << "the sensor's own document\n"
+        << result.output;
+    if (GetParam() == RfcKind::NetWeaver) {
+        Landscape(SystemSection("PRD", kPrdWaiters + "FailRowRead=RfcGetInt HOLDER_PID\n"));
+        const ChildResult unread = installation_.RunToolBesideSensor({"diagnose", "PRD"});
+        EXPECT_EQ(unread.exitCode, 0) << unread.output;
+        EXPECT_NE(unread.output.find(AsStandardOutput(
+                      "Waiters........: the library could not hand them over: error info: "
+                      "RfcGetInt HOLDER_PID failed at row 1 (key RFC_CONVERSION_FAILURE)\n")),
+                  std::string::npos)
+            << unread.output;
+    }
+}
+
 // A NetWeaver library without the row functions loads and counts; a run that asks for the
 // lines ends at once with the function it lacks.
 TEST(LockDetailRowlessTest, LibraryWithoutTheRowFunctionsRefusesOnlyTheLines) {

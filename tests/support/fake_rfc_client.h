@@ -24,6 +24,7 @@ struct FakeSystem {
     LockWaitersOutcome locks{CallEnding::Answered, "", 5};
     // The lines the system hands over when they are asked for; none unless the test gives them.
     std::vector<LockWaiter> lines;
+    bool lineReadFails = false;  // reading the lines fails after the count, as a failed call
     std::string libraryErrorAt;  // "identity" or "locks": that step fails inside the library
     // Side by side: the step ("logon", "identity" or "locks") waits until the client is
     // cancelled; and the system counts its lock waiters only after the system named here has.
@@ -121,6 +122,11 @@ class FakeRfcClient final : public RfcClient {
         landscape_.counted.insert(destination_);
         landscape_.progress.notify_all();
         if (lines != nullptr && current_->locks.ending == CallEnding::Answered) {
+            if (current_->lineReadFails) {
+                LockWaitersOutcome failed{CallEnding::OtherFailure, "", current_->locks.count};
+                failed.lineReadFailed = true;
+                return failed;
+            }
             for (const LockWaiter& line : current_->lines) {
                 lines->Take(line);
             }
