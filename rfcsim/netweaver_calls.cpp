@@ -218,11 +218,11 @@ void NetWeaverSimulator::CheckFunction(NwRfcDataContainer container, RemoteFunct
 }
 
 const SapSystem& NetWeaverSimulator::AnsweringSystem(std::uintptr_t function,
-                                                     const std::string& operation) {
+                                                     std::string_view operation) {
     const HandleEntry& entry =
         handles_.Checked(HandleOf<void*>(function), HandleKind::Function, operation);
     if (!entry.answeredBy) {
-        InterfaceMismatch(operation + ": function " + std::to_string(function) +
+        InterfaceMismatch(std::string(operation) + ": function " + std::to_string(function) +
                           " holds no answer: no successful RfcInvoke");
     }
     return System(*entry.answeredBy);

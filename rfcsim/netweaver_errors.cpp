@@ -145,7 +145,14 @@ void FillErrorInfo(NwRfcErrorInfo& info, const NetWeaverFailure& failure) {
 }
 
 void FillSuccess(NwRfcErrorInfo& info) {
-    FillErrorInfo(info, kNwRfcOk, KeyOf(kNwRfcOk), "");
+    // The same record every time, made once: the row functions fill it a million times for a
+    // large table.
+    static const NwRfcErrorInfo kSuccess = [] {
+        NwRfcErrorInfo record{};
+        FillErrorInfo(record, kNwRfcOk, KeyOf(kNwRfcOk), "");
+        return record;
+    }();
+    info = kSuccess;
 }
 
 }  // namespace trevalunda::rfcsim

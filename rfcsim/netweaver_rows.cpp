@@ -50,11 +50,11 @@ bool FaultNames(std::string_view fault, std::string_view call, std::string_view 
 }  // namespace
 
 NetWeaverSimulator::ReceivedTable& NetWeaverSimulator::TableOf(std::uintptr_t function,
-                                                               const std::string& operation) {
+                                                               std::string_view operation) {
     AnsweringSystem(function, operation);
     const auto found = tables_.find(function);
     if (found == tables_.end()) {
-        InterfaceMismatch(operation + ": function " + std::to_string(function) +
+        InterfaceMismatch(std::string(operation) + ": function " + std::to_string(function) +
                           " holds no table of lock waiters");
     }
     return found->second;
@@ -146,20 +146,18 @@ NwRfcStructureHandle NetWeaverSimulator::RfcGetCurrentRow(NwRfcTableHandle table
     return HandleOf<NwRfcStructureHandle>(entry.part);
 }
 
-NetWeaverSimulator::RowField NetWeaverSimulator::CheckedRowField(NwRfcDataContainer row,
-                                                                 const char16_t* fieldName,
-                                                                 std::uint32_t type,
-                                                                 std::uint64_t RowReads::*count,
-                                                                 const std::string& operation) {
+NetWeaverSimulator::RowField NetWeaverSimulator::CheckedRowField(
+    NwRfcDataContainer row, const char16_t* fieldName, std::uint32_t type,
+    std::uint64_t RowReads::*count, std::string_view operation, std::string_view fieldWhat) {
     const HandleEntry& entry = handles_.Checked(row, HandleKind::Row, operation);
-    const std::string name = CheckedText(fieldName, operation + ": field name");
+    const std::string name = CheckedText(fieldName, fieldWhat);
     const FieldLayout* field = FindLockWaiterField(name);
     if (field == nullptr) {
-        InterfaceMismatch(operation + ": " + std::string(kLockWaiterStructure) + " has no field " +
-                          InQuotes(name));
+        InterfaceMismatch(std::string(operation) + ": " + std::string(kLockWaiterStructure) +
+                          " has no field " + InQuotes(name));
     }
     if (field->type != type) {
-        InterfaceMismatch(operation + " " + name + ": the field is a " +
+        InterfaceMismatch(std::string(operation) + " " + name + ": the field is a " +
                           std::string(TypeName(field->type)) + ", not a " +
                           std::string(TypeName(type)));
     }
@@ -173,9 +171,11 @@ NwRfcReturnCode NetWeaverSimulator::RowChars(NwRfcDataContainer row, const char1
                                              char16_t* buffer, unsigned length,
                                              NwRfcErrorInfo* errorInfo) {
     RequireAddress(errorInfo, "RfcGetChars: error info");
-    const RowField read =
-        CheckedRowField(row, fieldName, kRfcTypeChar, &RowReads::chars, "RfcGetChars");
-    RequireAddress(buffer, "RfcGetChars " + read.field + ": buffer");
+    const RowField read = CheckedRowField(row, fieldName, kRfcTypeChar, &RowReads::chars,
+                                          "RfcGetChars", "RfcGetChars: field name");
+    if (buffer == nullptr) {
+        InterfaceMismatch("RfcGetChars " + read.field + ": buffer is null");
+    }
     const std::uint32_t width = FindLockWaiterField(read.field)->length;
     if (length != width) {
         InterfaceMismatch("RfcGetChars " + read.field + ": length " + std::to_string(length) +
@@ -198,9 +198,11 @@ NwRfcReturnCode NetWeaverSimulator::RfcGetInt(NwRfcDataContainer container,
                                               NwRfcErrorInfo* errorInfo) {
     const Guard guard(lock_);
     RequireAddress(errorInfo, "RfcGetInt: error info");
-    const RowField read =
-        CheckedRowField(container, fieldName, kRfcTypeInt, &RowReads::ints, "RfcGetInt");
-    RequireAddress(value, "RfcGetInt " + read.field + ": value address");
+    const RowField read = CheckedRowField(container, fieldName, kRfcTypeInt, &RowReads::ints,
+                                          "RfcGetInt", "RfcGetInt: field name");
+    if (value == nullptr) {
+        InterfaceMismatch("RfcGetInt " + read.field + ": value address is null");
+    }
     if (RowReadFails(read, "RfcGetInt", *errorInfo, [&](NwRfcReturnCode code) {
             return GetRowFieldLine("RfcGetInt", NumberOf(container), read.field, code);
         })) {
@@ -216,9 +218,11 @@ NwRfcReturnCode NetWeaverSimulator::RfcGetInt2(NwRfcDataContainer container,
                                                NwRfcErrorInfo* errorInfo) {
     const Guard guard(lock_);
     RequireAddress(errorInfo, "RfcGetInt2: error info");
-    const RowField read =
-        CheckedRowField(container, fieldName, kRfcTypeInt2, &RowReads::int2s, "RfcGetInt2");
-    RequireAddress(value, "RfcGetInt2 " + read.field + ": value address");
+    const RowField read = CheckedRowField(container, fieldName, kRfcTypeInt2, &RowReads::int2s,
+                                          "RfcGetInt2", "RfcGetInt2: field name");
+    if (value == nullptr) {
+        InterfaceMismatch("RfcGetInt2 " + read.field + ": value address is null");
+    }
     if (RowReadFails(read, "RfcGetInt2", *errorInfo, [&](NwRfcReturnCode code) {
             return GetRowFieldLine("RfcGetInt2", NumberOf(container), read.field, code);
         })) {

@@ -111,7 +111,7 @@ class NetWeaverSimulator {
     void CheckFunction(NwRfcDataContainer container, RemoteFunction expected, std::string_view part,
                        const std::string& operation);
     // The system whose answer the function holds; an interface mismatch when it holds none.
-    const SapSystem& AnsweringSystem(std::uintptr_t function, const std::string& operation);
+    const SapSystem& AnsweringSystem(std::uintptr_t function, std::string_view operation);
     // RfcGetStructure and RfcGetTable: the part of a function that holds an answer.
     NwRfcReturnCode HandOutPart(const FunctionPart& part, NwRfcDataContainer container,
                                 const char16_t* name, void** handed, NwRfcErrorInfo* errorInfo);
@@ -135,7 +135,7 @@ class NetWeaverSimulator {
     };
     // The table of the function that the table or row handle belongs to; an interface mismatch
     // when the function holds none.
-    ReceivedTable& TableOf(std::uintptr_t function, const std::string& operation);
+    ReceivedTable& TableOf(std::uintptr_t function, std::string_view operation);
     // RfcGetChars on a row: a text field of the lock waiters' line. The caller holds the lock.
     NwRfcReturnCode RowChars(NwRfcDataContainer row, const char16_t* fieldName, char16_t* buffer,
                              unsigned length, NwRfcErrorInfo* errorInfo);
@@ -148,7 +148,8 @@ class NetWeaverSimulator {
         std::string field;
     };
     RowField CheckedRowField(NwRfcDataContainer row, const char16_t* fieldName, std::uint32_t type,
-                             std::uint64_t RowReads::*count, const std::string& operation);
+                             std::uint64_t RowReads::*count, std::string_view operation,
+                             std::string_view fieldWhat);
     // Fails the call when the system's faults say so; true then, with the journal's line for
     // the code it returns.
     using JournalLineFor = std::function<std::string(NwRfcReturnCode)>;

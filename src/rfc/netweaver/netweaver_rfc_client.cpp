@@ -204,7 +204,10 @@ class NetWeaverRfcClient::RemoteCall {
                                    &info) != kNwRfcOk) {
             return false;
         }
-        text = LockWaiterText(TextFromUtf16(buffer_));
+        // The padding goes before the conversion, which then has the text alone to convert.
+        const std::size_t end = buffer_.find_last_not_of(std::u16string_view(u" \0", 2));
+        text = LockWaiterText(TextFromUtf16(
+            std::u16string_view(buffer_).substr(0, end == std::u16string::npos ? 0 : end + 1)));
         return true;
     }
 
