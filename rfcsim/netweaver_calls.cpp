@@ -126,12 +126,7 @@ NwRfcReturnCode NetWeaverSimulator::RfcInvoke(NwRfcConnectionHandle connection,
         entry.answeredBy = link.system;
         if (entry.function == RemoteFunction::LockWaiters) {
             // The rows arrive with the answer, as the library receives the whole table.
-            ReceivedTable& table = tables_[NumberOf(function)];
-            const std::uint32_t count = LockWaiterCount(system);
-            table.rows.reserve(count);
-            for (std::uint32_t number = 1; number <= count; ++number) {
-                table.rows.push_back(LockWaiterAt(system, number));
-            }
+            ReceiveRows(NumberOf(function), system);
         }
         FillSuccess(*errorInfo);
     }

@@ -155,4 +155,16 @@ void FillSuccess(NwRfcErrorInfo& info) {
     info = kSuccess;
 }
 
+void FillQuickSuccess(NwRfcErrorInfo& info) {
+    info.code = kNwRfcOk;
+    info.group = kNwRfcGroupOk;
+    constexpr std::u16string_view kKey = u"RFC_OK";
+    std::copy(kKey.begin(), kKey.end(), info.key);
+    info.key[kKey.size()] = u'\0';
+    for (char16_t* text : {info.message, info.abapMsgClass, info.abapMsgType, info.abapMsgNumber,
+                           info.abapMsgV1, info.abapMsgV2, info.abapMsgV3, info.abapMsgV4}) {
+        text[0] = u'\0';
+    }
+}
+
 }  // namespace trevalunda::rfcsim

@@ -3,8 +3,10 @@
 // hands out that row, and RfcGetChars, RfcGetInt and RfcGetInt2 read its fields by name.
 
 #include <algorithm>
+#include <vector>
 
 #include "rfcsim/interface_checks.h"
+#include "rfcsim/netweaver_checks.h"
 #include "rfcsim/netweaver_journal.h"
 #include "rfcsim/netweaver_simulator.h"
 #include "rfcsim/structures.h"
@@ -16,9 +18,41 @@ namespace {
 
 using Guard = std::lock_guard<std::mutex>;
 
-const FieldLayout* FindLockWaiterField(std::string_view name) {
-    for (const FieldLayout& field : LockWaiterFields()) {
-        if (field.name == name) {
+// A field of EXCLLCKWTS as the row functions find it: its name in UTF-16, as the caller passes
+// it, and its place among the fields of its kind, where a received row holds its value.
+struct RowFieldName {
+    std::u16string name;
+    const FieldLayout* layout;
+    std::size_t slot;
+};
+
+const std::vector<RowFieldName>& RowFieldNames() {
+    static const std::vector<RowFieldName> kNames = [] {
+        std::vector<RowFieldName> names;
+        std::size_t texts = 0;
+        std::size_t numbers = 0;
+        for (const FieldLayout& field : LockWaiterFields()) {
+            const bool text = field.type == kRfcTypeChar;
+            names.push_back({Utf16FromUtf8(field.name), &field, text ? texts++ : numbers++});
+        }
+        return names;
+    }();
+    return kNames;
+}
+
+// The field that the caller names; null for a name that is no field of EXCLLCKWTS. A name that
+// is not zero-terminated within kLongestText code units is a mismatch.
+const RowFieldName* FindRowField(const char16_t* name, std::string_view what) {
+    RequireAddress(name, what);
+    std::size_t length = 0;
+    while (name[length] != u'\0') {
+        if (++length >= kLongestText) {
+            CheckedText(name, what);  // names the mismatch
+        }
+    }
+    const std::u16string_view passed(name, length);
+    for (const RowFieldName& field : RowFieldNames()) {
+        if (field.name == passed) {
             return &field;
         }
     }
@@ -48,6 +82,24 @@ bool FaultNames(std::string_view fault, std::string_view call, std::string_view 
 }
 
 }  // namespace
+
+void NetWeaverSimulator::ReceiveRows(std::uintptr_t function, const SapSystem& system) {
+    ReceivedTable& table = tables_[function];
+    const std::uint32_t count = LockWaiterCount(system);
+    table.rows.reserve(count);
+    for (std::uint32_t number = 1; number <= count; ++number) {
+        const WaiterLine line = LockWaiterAt(system, number);
+        ReceivedRow& row = table.rows.emplace_back();
+        for (const RowFieldName& field : RowFieldNames()) {
+            if (field.layout->type == kRfcTypeChar) {
+                row.texts.at(field.slot) =
+                    Utf16FromUtf8(WaiterText(line, field.layout->name).value_or(""));
+            } else {
+                row.numbers.at(field.slot) = WaiterNumber(line, field.layout->name).value_or(0);
+            }
+        }
+    }
+}
 
 NetWeaverSimulator::ReceivedTable& NetWeaverSimulator::TableOf(std::uintptr_t function,
                                                                std::string_view operation) {
@@ -82,7 +134,7 @@ bool NetWeaverSimulator::RowReadFails(const RowField& read, std::string_view ope
     }
     std::string reason = std::string(operation);
     if (!read.field.empty()) {
-        reason += " " + read.field;
+        reason += " " + std::string(read.field);
     }
     Fail(read.system,
          SystemFailure(read.system, faults.failRowReadCode,
@@ -111,12 +163,12 @@ NwRfcReturnCode NetWeaverSimulator::RfcMoveTo(NwRfcTableHandle table, unsigned i
         return errorInfo->code;
     }
     if (RowReadFails(
-            {&system, nullptr, index + 1, ""}, "RfcMoveTo", *errorInfo,
+            {&system, nullptr, index + 1, "", 0, 0}, "RfcMoveTo", *errorInfo,
             [&](NwRfcReturnCode code) { return MoveToLine(NumberOf(table), index, code); })) {
         return errorInfo->code;
     }
     received.current = index;
-    FillSuccess(*errorInfo);
+    FillQuickSuccess(*errorInfo);
     return kNwRfcOk;
 }
 
@@ -133,7 +185,7 @@ NwRfcStructureHandle NetWeaverSimulator::RfcGetCurrentRow(NwRfcTableHandle table
     }
     const SapSystem& system = AnsweringSystem(entry.owner, "RfcGetCurrentRow");
     if (RowReadFails(
-            {&system, nullptr, *received.current + 1, ""}, "RfcGetCurrentRow", *errorInfo,
+            {&system, nullptr, *received.current + 1, "", 0, 0}, "RfcGetCurrentRow", *errorInfo,
             [&](NwRfcReturnCode code) { return GetCurrentRowLine(NumberOf(table), code); })) {
         return nullptr;
     }
@@ -142,7 +194,7 @@ NwRfcStructureHandle NetWeaverSimulator::RfcGetCurrentRow(NwRfcTableHandle table
             {.kind = HandleKind::Row, .function = entry.function, .owner = entry.owner});
     }
     handles_.Checked(HandleOf<void*>(entry.part), HandleKind::Row, "").row = *received.current;
-    FillSuccess(*errorInfo);
+    FillQuickSuccess(*errorInfo);
     return HandleOf<NwRfcStructureHandle>(entry.part);
 }
 
@@ -150,21 +202,25 @@ NetWeaverSimulator::RowField NetWeaverSimulator::CheckedRowField(
     NwRfcDataContainer row, const char16_t* fieldName, std::uint32_t type,
     std::uint64_t RowReads::*count, std::string_view operation, std::string_view fieldWhat) {
     const HandleEntry& entry = handles_.Checked(row, HandleKind::Row, operation);
-    const std::string name = CheckedText(fieldName, fieldWhat);
-    const FieldLayout* field = FindLockWaiterField(name);
+    const RowFieldName* field = FindRowField(fieldName, fieldWhat);
     if (field == nullptr) {
         InterfaceMismatch(std::string(operation) + ": " + std::string(kLockWaiterStructure) +
-                          " has no field " + InQuotes(name));
+                          " has no field " + InQuotes(CheckedText(fieldName, fieldWhat)));
     }
-    if (field->type != type) {
-        InterfaceMismatch(std::string(operation) + " " + name + ": the field is a " +
-                          std::string(TypeName(field->type)) + ", not a " +
+    const FieldLayout& layout = *field->layout;
+    if (layout.type != type) {
+        InterfaceMismatch(std::string(operation) + " " + std::string(layout.name) +
+                          ": the field is a " + std::string(TypeName(layout.type)) + ", not a " +
                           std::string(TypeName(type)));
     }
     ReceivedTable& received = TableOf(entry.owner, operation);
     ++(received.reads.*count);
-    return {&AnsweringSystem(entry.owner, operation), &received.rows.at(entry.row), entry.row + 1,
-            name};
+    return {&AnsweringSystem(entry.owner, operation),
+            &received.rows.at(entry.row),
+            entry.row + 1,
+            layout.name,
+            layout.length,
+            field->slot};
 }
 
 NwRfcReturnCode NetWeaverSimulator::RowChars(NwRfcDataContainer row, const char16_t* fieldName,
@@ -174,22 +230,23 @@ NwRfcReturnCode NetWeaverSimulator::RowChars(NwRfcDataContainer row, const char1
     const RowField read = CheckedRowField(row, fieldName, kRfcTypeChar, &RowReads::chars,
                                           "RfcGetChars", "RfcGetChars: field name");
     if (buffer == nullptr) {
-        InterfaceMismatch("RfcGetChars " + read.field + ": buffer is null");
+        InterfaceMismatch("RfcGetChars " + std::string(read.field) + ": buffer is null");
     }
-    const std::uint32_t width = FindLockWaiterField(read.field)->length;
-    if (length != width) {
-        InterfaceMismatch("RfcGetChars " + read.field + ": length " + std::to_string(length) +
-                          ", the field has " + std::to_string(width));
+    if (length != read.length) {
+        InterfaceMismatch("RfcGetChars " + std::string(read.field) + ": length " +
+                          std::to_string(length) + ", the field has " +
+                          std::to_string(read.length));
     }
     if (RowReadFails(read, "RfcGetChars", *errorInfo, [&](NwRfcReturnCode code) {
             return GetRowFieldLine("RfcGetChars", NumberOf(row), read.field, code);
         })) {
         return errorInfo->code;
     }
-    std::u16string value = Utf16FromUtf8(WaiterText(*read.line, read.field).value_or(""));
-    value.resize(length, u' ');
-    std::copy(value.begin(), value.end(), buffer);
-    FillSuccess(*errorInfo);
+    const std::u16string& value = read.line->texts.at(read.slot);
+    const std::size_t shown = std::min<std::size_t>(value.size(), length);
+    std::copy_n(value.begin(), shown, buffer);
+    std::fill(buffer + shown, buffer + length, u' ');
+    FillQuickSuccess(*errorInfo);
     return kNwRfcOk;
 }
 
@@ -201,15 +258,15 @@ NwRfcReturnCode NetWeaverSimulator::RfcGetInt(NwRfcDataContainer container,
     const RowField read = CheckedRowField(container, fieldName, kRfcTypeInt, &RowReads::ints,
                                           "RfcGetInt", "RfcGetInt: field name");
     if (value == nullptr) {
-        InterfaceMismatch("RfcGetInt " + read.field + ": value address is null");
+        InterfaceMismatch("RfcGetInt " + std::string(read.field) + ": value address is null");
     }
     if (RowReadFails(read, "RfcGetInt", *errorInfo, [&](NwRfcReturnCode code) {
             return GetRowFieldLine("RfcGetInt", NumberOf(container), read.field, code);
         })) {
         return errorInfo->code;
     }
-    *value = WaiterNumber(*read.line, read.field).value_or(0);
-    FillSuccess(*errorInfo);
+    *value = read.line->numbers.at(read.slot);
+    FillQuickSuccess(*errorInfo);
     return kNwRfcOk;
 }
 
@@ -221,15 +278,15 @@ NwRfcReturnCode NetWeaverSimulator::RfcGetInt2(NwRfcDataContainer container,
     const RowField read = CheckedRowField(container, fieldName, kRfcTypeInt2, &RowReads::int2s,
                                           "RfcGetInt2", "RfcGetInt2: field name");
     if (value == nullptr) {
-        InterfaceMismatch("RfcGetInt2 " + read.field + ": value address is null");
+        InterfaceMismatch("RfcGetInt2 " + std::string(read.field) + ": value address is null");
     }
     if (RowReadFails(read, "RfcGetInt2", *errorInfo, [&](NwRfcReturnCode code) {
             return GetRowFieldLine("RfcGetInt2", NumberOf(container), read.field, code);
         })) {
         return errorInfo->code;
     }
-    *value = static_cast<std::int16_t>(WaiterNumber(*read.line, read.field).value_or(0));
-    FillSuccess(*errorInfo);
+    *value = static_cast<std::int16_t>(read.line->numbers.at(read.slot));
+    FillQuickSuccess(*errorInfo);
     return kNwRfcOk;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -128,11 +129,19 @@ class NetWeaverSimulator {
         std::uint64_t ints = 0;
         std::uint64_t int2s = 0;
     };
+    // A row as the library holds it: the texts in UTF-16 and the integers, each at the place
+    // that its field has among the fields of its kind in EXCLLCKWTS.
+    struct ReceivedRow {
+        std::array<std::u16string, 4> texts;
+        std::array<std::int32_t, 7> numbers;
+    };
     struct ReceivedTable {
-        std::vector<WaiterLine> rows;
+        std::vector<ReceivedRow> rows;
         std::optional<std::uint32_t> current;
         RowReads reads;
     };
+    // Takes the system's lock waiters into the table of the function, as RfcInvoke receives them.
+    void ReceiveRows(std::uintptr_t function, const SapSystem& system);
     // The table of the function that the table or row handle belongs to; an interface mismatch
     // when the function holds none.
     ReceivedTable& TableOf(std::uintptr_t function, std::string_view operation);
@@ -143,9 +152,11 @@ class NetWeaverSimulator {
     // counts the read.
     struct RowField {
         const SapSystem* system;
-        const WaiterLine* line;
-        std::uint32_t row;  // counted from 1
-        std::string field;
+        const ReceivedRow* line;
+        std::uint32_t row;       // counted from 1
+        std::string_view field;  // its name
+        std::uint32_t length;    // its length
+        std::size_t slot;        // its place in the row's texts or numbers
     };
     RowField CheckedRowField(NwRfcDataContainer row, const char16_t* fieldName, std::uint32_t type,
                              std::uint64_t RowReads::*count, std::string_view operation,
