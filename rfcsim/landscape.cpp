@@ -35,8 +35,12 @@ ErrorTexts ParseErrorTexts(std::string_view value) {
     return ErrorTexts{fields[0], fields[1], fields[2], fields[3]};
 }
 
-// The character that a backslash and this letter stand for in a message, if any.
-std::optional<char> Escaped(char letter) {
+// The character that a backslash and this letter stand for in a message, if any; "\0" only
+// where a zero byte may stand.
+std::optional<char> Escaped(char letter, bool zeroByte) {
+    if (letter == '0' && zeroByte) {
+        return '\0';
+    }
     switch (letter) {
         case 'n':
             return '\n';
@@ -52,12 +56,14 @@ std::optional<char> Escaped(char letter) {
 }
 
 // A message of one line that stands for several: \n, \r and \t become a line feed, a
-// carriage return and a tab, \\ one backslash; any other backslash stays.
-std::string ResolveEscapes(std::string_view value) {
+// carriage return and a tab, \\ one backslash, and with `zeroByte` \0 a zero byte; any other
+// backslash stays.
+std::string ResolveEscapes(std::string_view value, bool zeroByte = false) {
     std::string resolved;
     for (std::size_t i = 0; i < value.size(); ++i) {
-        const std::optional<char> escaped =
-            value[i] == '\\' && i + 1 < value.size() ? Escaped(value[i + 1]) : std::nullopt;
+        const std::optional<char> escaped = value[i] == '\\' && i + 1 < value.size()
+                                                ? Escaped(value[i + 1], zeroByte)
+                                                : std::nullopt;
         if (escaped) {
             resolved += *escaped;
             ++i;
@@ -66,6 +72,25 @@ std::string ResolveEscapes(std::string_view value) {
         }
     }
     return resolved;
+}
+
+// A waiter line from its fields in the order of EXCLLCKWTS, separated by "|": object, holder
+// session, host and process, waiter session, host and process, seconds held and waited, lock
+// level and additional text. A missing field is empty or 0, and so is a number that cannot be
+// read; texts may hold the escapes of a message and \0.
+WaiterLine ParseWaiterLine(std::string_view value) {
+    std::vector<std::string> fields = Split(value, '|');
+    fields.resize(11);
+    const auto text = [&](std::size_t index) { return ResolveEscapes(fields[index], true); };
+    const auto number = [&](std::size_t index) {
+        std::int32_t parsed = 0;
+        SetNumber(parsed, Trim(fields[index]));
+        return parsed;
+    };
+    std::int16_t level = 0;
+    SetNumber(level, Trim(fields[9]));
+    return WaiterLine{text(0),   number(1), text(2),   number(3), number(4), text(5),
+                      number(6), number(7), number(8), level,     text(10)};
 }
 
 Setter Text(std::string SapSystem::*field) {
@@ -129,6 +154,12 @@ const std::map<std::string, Setter>& Setters() {
         {"FAILITDELETE", FaultFlag(&Faults::failItDelete)},
         {"TRACELINE",
          [](SapSystem& s, std::string_view v) { s.faults.traceLines.emplace_back(v); }},
+        {"WAITER",
+         [](SapSystem& s, std::string_view v) { s.waiterLines.push_back(ParseWaiterLine(v)); }},
+        {"FAILROWREAD", FaultText(&Faults::failRowRead)},
+        {"FAILROWREADAT",
+         [](SapSystem& s, std::string_view v) { SetNumber(s.faults.failRowReadAt, v); }},
+        {"FAILROWREADCODE", FaultCode(&Faults::failRowReadCode)},
     };
     return setters;
 }
@@ -180,6 +211,10 @@ Landscape ParseLandscape(std::string_view text) {
         }
     }
     return landscape;
+}
+
+std::uint32_t LockWaiterCount(const SapSystem& system) {
+    return static_cast<std::uint32_t>(system.waiterLines.size()) + system.lockWaiters;
 }
 
 std::string ApplicationServerKey(std::string_view host, std::int64_t systemNumber) {

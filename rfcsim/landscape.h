@@ -44,6 +44,27 @@ struct Faults {
     // with a real round-trip time; 0 answers at once.
     std::uint32_t logonMilliseconds = 0;
     std::uint32_t callMilliseconds = 0;
+    // rfcsimnw: the call that reads the lock waiters' rows and fails ("RfcMoveTo",
+    // "RfcGetCurrentRow", or "RfcGetChars", "RfcGetInt" or "RfcGetInt2" with a field's name or
+    // without one for any field), at which row (counted from 1), with which NetWeaver code.
+    std::string failRowRead;
+    std::uint32_t failRowReadAt = 1;
+    int failRowReadCode = 22;  // RFC_CONVERSION_FAILURE
+};
+
+// One line of the lock waiters that a system reports (EXCLLCKWTS), field by field.
+struct WaiterLine {
+    std::string object;  // OBJ_NAME
+    std::int32_t holderSession = 0;
+    std::string holderHost;
+    std::int32_t holderProcess = 0;
+    std::int32_t waiterSession = 0;
+    std::string waiterHost;
+    std::int32_t waiterProcess = 0;
+    std::int32_t heldSeconds = 0;    // HELD_SINCE
+    std::int32_t waitedSeconds = 0;  // WAITSSINCE
+    std::int16_t lockLevel = 0;
+    std::string addInfo;  // ADD_INFO
 };
 
 inline constexpr std::string_view kDefaultLogonGroup = "PUBLIC";
@@ -64,9 +85,15 @@ struct SapSystem {
     std::string password;
     std::string databaseSystem = "ORACLE";
     std::string hostName;  // the host name it reports; the section name when not given
+    // The lock waiters it reports: the lines given one by one (Waiter=), then as many generated
+    // lines as lockWaiters says (LockWaiters=).
+    std::vector<WaiterLine> waiterLines;
     std::uint32_t lockWaiters = 0;
     Faults faults;
 };
+
+// The number of lines S_DB_EXCLUSIVE_LOCK_WAITERS returns for the system.
+std::uint32_t LockWaiterCount(const SapSystem& system);
 
 struct Landscape {
     std::vector<SapSystem> systems;

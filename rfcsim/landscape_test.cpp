@@ -126,6 +126,56 @@ TEST(LandscapeTest, ErrorMessageResolvesItsEscapes) {
     }
 }
 
+// Waiter lines come one per key, in their order, field by field as EXCLLCKWTS orders them; a
+// missing field is empty or 0, and so is a number that cannot be read.
+TEST(LandscapeTest, WaiterLinesOneByOne) {
+    const Landscape landscape = ParseLandscape(
+        "[A]\nLockWaiters=2\n"
+        "Waiter=SAPSR3.NRIV|203|sapprd01|4711|317|sapprd02|5120|180|90|6|row lock\n"
+        "waiter = <&>| -1 |h\\0\\0| x |||||-7|-2\n"
+        "WAITER=only the object\n");
+    const SapSystem& s = landscape.systems.at(0);
+    ASSERT_EQ(s.waiterLines.size(), 3u);
+    const WaiterLine& first = s.waiterLines[0];
+    EXPECT_EQ(first.object, "SAPSR3.NRIV");
+    EXPECT_EQ(first.holderSession, 203);
+    EXPECT_EQ(first.holderHost, "sapprd01");
+    EXPECT_EQ(first.holderProcess, 4711);
+    EXPECT_EQ(first.waiterSession, 317);
+    EXPECT_EQ(first.waiterHost, "sapprd02");
+    EXPECT_EQ(first.waiterProcess, 5120);
+    EXPECT_EQ(first.heldSeconds, 180);
+    EXPECT_EQ(first.waitedSeconds, 90);
+    EXPECT_EQ(first.lockLevel, 6);
+    EXPECT_EQ(first.addInfo, "row lock");
+    const WaiterLine& second = s.waiterLines[1];
+    EXPECT_EQ(second.object, "<&>");
+    EXPECT_EQ(second.holderSession, -1) << "blanks around a number do not count";
+    EXPECT_EQ(second.holderHost, std::string("h\0\0", 3)) << "\\0 is a zero byte";
+    EXPECT_EQ(second.holderProcess, 0) << "not a number";
+    EXPECT_EQ(second.waitedSeconds, -7);
+    EXPECT_EQ(second.lockLevel, -2);
+    EXPECT_EQ(second.addInfo, "");
+    EXPECT_EQ(s.waiterLines[2].object, "only the object");
+    EXPECT_EQ(s.waiterLines[2].heldSeconds, 0);
+    EXPECT_EQ(LockWaiterCount(s), 5u) << "the given lines and the generated ones";
+    EXPECT_EQ(LockWaiterCount(ParseLandscape("[B]\n").systems.at(0)), 0u);
+}
+
+TEST(LandscapeTest, FaultsOfReadingRows) {
+    const SapSystem defaults = ParseLandscape("[A]\n").systems.at(0);
+    EXPECT_EQ(defaults.faults.failRowRead, "");
+    EXPECT_EQ(defaults.faults.failRowReadAt, 1u);
+    EXPECT_EQ(defaults.faults.failRowReadCode, 22);
+    const SapSystem set = ParseLandscape(
+                              "[A]\nFailRowRead=RfcGetInt WAITSSINCE\nFailRowReadAt=3\n"
+                              "FailRowReadCode=13\n")
+                              .systems.at(0);
+    EXPECT_EQ(set.faults.failRowRead, "RfcGetInt WAITSSINCE");
+    EXPECT_EQ(set.faults.failRowReadAt, 3u);
+    EXPECT_EQ(set.faults.failRowReadCode, 13);
+}
+
 TEST(LandscapeTest, LinesAreReadLeniently) {
     struct Case {
         const char* name;

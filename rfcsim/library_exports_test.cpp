@@ -47,5 +47,30 @@ TEST(LibraryExportsTest, EachStandInExportsItsOwnInterfaceOnly) {
     }
 }
 
+// rfcsimnw exports the functions that read a table's rows; rfcsimnw_rowless, a NetWeaver library
+// as the sensor sees it all the same, lacks them.
+TEST(LibraryExportsTest, RowFunctionsOfTheNetWeaverStandIns) {
+    constexpr const char* kRowFunctions[] = {"RfcMoveTo", "RfcGetCurrentRow", "RfcGetInt",
+                                             "RfcGetInt2"};
+    struct Case {
+        const char* library;
+        bool rows;
+    } cases[] = {
+        {TREVALUNDA_RFCSIM_NW_FILE, true},
+        {TREVALUNDA_RFCSIM_NW_ROWLESS_FILE, false},
+    };
+    for (const Case& c : cases) {
+        const platform::LoadedLibrary loaded = platform::LoadSharedLibrary(BuiltLibrary(c.library));
+        ASSERT_NE(loaded.library, nullptr) << c.library << ": " << loaded.error;
+        for (const char* function : kNetWeaverFunctions) {
+            EXPECT_NE(loaded.library->Resolve(function), nullptr) << c.library << " " << function;
+        }
+        for (const char* function : kRowFunctions) {
+            EXPECT_EQ(loaded.library->Resolve(function) != nullptr, c.rows)
+                << c.library << " " << function;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace trevalunda::rfcsim

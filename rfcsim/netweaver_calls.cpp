@@ -94,6 +94,7 @@ NwRfcReturnCode NetWeaverSimulator::RfcDestroyFunction(NwRfcFunctionHandle funct
     const Guard guard(lock_);
     RequireAddress(errorInfo, "RfcDestroyFunction: error info");
     handles_.Release(handles_.Checked(function, HandleKind::Function, "RfcDestroyFunction"));
+    ForgetTable(NumberOf(function));
     FillSuccess(*errorInfo);
     journal_.Write(DestroyFunctionLine(NumberOf(function)));
     return kNwRfcOk;
@@ -114,6 +115,7 @@ NwRfcReturnCode NetWeaverSimulator::RfcInvoke(NwRfcConnectionHandle connection,
     const SapSystem& system = System(link.system);
     const std::string name(FunctionName(entry.function));
     entry.answeredBy.reset();
+    ForgetTable(NumberOf(function));
     WaitAtStep(lock, CallWait(system.faults, name), {&link, "RfcInvoke", true});
     if (link.cancelled) {
         Fail(&system, SystemFailure(nullptr, kNwRfcCanceled, name + " canceled"), *errorInfo);
@@ -122,6 +124,10 @@ NwRfcReturnCode NetWeaverSimulator::RfcInvoke(NwRfcConnectionHandle connection,
         Fail(&system, *failure, *errorInfo);
     } else {
         entry.answeredBy = link.system;
+        if (entry.function == RemoteFunction::LockWaiters) {
+            // The rows arrive with the answer, as the library receives the whole table.
+            ReceiveRows(NumberOf(function), system);
+        }
         FillSuccess(*errorInfo);
     }
     journal_.Write(InvokeLine(NumberOf(connection), NumberOf(function), errorInfo->code));
@@ -149,6 +155,9 @@ NwRfcReturnCode NetWeaverSimulator::RfcGetChars(NwRfcDataContainer container,
                                                 const char16_t* fieldName, char16_t* buffer,
                                                 unsigned length, NwRfcErrorInfo* errorInfo) {
     const Guard guard(lock_);
+    if (handles_.KindOf(container) == HandleKind::Row) {
+        return RowChars(container, fieldName, buffer, length, errorInfo);
+    }
     RequireAddress(errorInfo, "RfcGetChars: error info");
     const HandleEntry& structure =
         handles_.Checked(container, HandleKind::Structure, "RfcGetChars");
@@ -186,7 +195,7 @@ NwRfcReturnCode NetWeaverSimulator::RfcGetRowCount(NwRfcTableHandle table, unsig
     RequireAddress(errorInfo, "RfcGetRowCount: error info");
     const HandleEntry& entry = handles_.Checked(table, HandleKind::Table, "RfcGetRowCount");
     RequireAddress(count, "RfcGetRowCount: count address");
-    *count = AnsweringSystem(entry.owner, "RfcGetRowCount").lockWaiters;
+    *count = LockWaiterCount(AnsweringSystem(entry.owner, "RfcGetRowCount"));
     FillSuccess(*errorInfo);
     journal_.Write(GetRowCountLine(NumberOf(table), *count));
     return kNwRfcOk;
@@ -204,11 +213,11 @@ void NetWeaverSimulator::CheckFunction(NwRfcDataContainer container, RemoteFunct
 }
 
 const SapSystem& NetWeaverSimulator::AnsweringSystem(std::uintptr_t function,
-                                                     const std::string& operation) {
+                                                     std::string_view operation) {
     const HandleEntry& entry =
         handles_.Checked(HandleOf<void*>(function), HandleKind::Function, operation);
     if (!entry.answeredBy) {
-        InterfaceMismatch(operation + ": function " + std::to_string(function) +
+        InterfaceMismatch(std::string(operation) + ": function " + std::to_string(function) +
                           " holds no answer: no successful RfcInvoke");
     }
     return System(*entry.answeredBy);

@@ -61,20 +61,28 @@ void CheckCombination(const LogonParameters& logon) {
 
 }  // namespace
 
-std::string CheckedText(const char16_t* text, const std::string& what) {
-    Require(text != nullptr, what + " is null");
+// The messages are composed only when a check fails: the row functions check their texts and
+// addresses a million times for a large table.
+std::string CheckedText(const char16_t* text, std::string_view what) {
+    RequireAddress(text, what);
     std::size_t length = 0;
     while (text[length] != u'\0') {
-        Require(++length < kLongestText, what + " is not zero-terminated within " +
-                                             std::to_string(kLongestText) + " code units");
+        if (++length >= kLongestText) {
+            InterfaceMismatch(std::string(what) + " is not zero-terminated within " +
+                              std::to_string(kLongestText) + " code units");
+        }
     }
     const std::optional<std::string> converted = Utf8FromUtf16(std::u16string_view(text, length));
-    Require(converted.has_value(), what + " is not UTF-16");
+    if (!converted) {
+        InterfaceMismatch(std::string(what) + " is not UTF-16");
+    }
     return *converted;
 }
 
-void RequireAddress(const void* address, const std::string& what) {
-    Require(address != nullptr, what + " is null");
+void RequireAddress(const void* address, std::string_view what) {
+    if (address == nullptr) {
+        InterfaceMismatch(std::string(what) + " is null");
+    }
 }
 
 std::string LogonParameters::Value(std::string_view name) const {

@@ -18,10 +18,10 @@ inline constexpr std::size_t kLongestText = 4096;
 
 // A zero-terminated UTF-16 text, converted to UTF-8; "<what> is null", "... is not
 // zero-terminated within 4096 code units" or "... is not UTF-16" otherwise.
-std::string CheckedText(const char16_t* text, const std::string& what);
+std::string CheckedText(const char16_t* text, std::string_view what);
 
 // "<what> is null" for a null pointer.
-void RequireAddress(const void* address, const std::string& what);
+void RequireAddress(const void* address, std::string_view what);
 
 // The logon parameters of RfcOpenConnection, as UTF-8 in the order passed.
 struct LogonParameters {

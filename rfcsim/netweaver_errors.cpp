@@ -145,7 +145,26 @@ void FillErrorInfo(NwRfcErrorInfo& info, const NetWeaverFailure& failure) {
 }
 
 void FillSuccess(NwRfcErrorInfo& info) {
-    FillErrorInfo(info, kNwRfcOk, KeyOf(kNwRfcOk), "");
+    // The same record every time, made once: the row functions fill it a million times for a
+    // large table.
+    static const NwRfcErrorInfo kSuccess = [] {
+        NwRfcErrorInfo record{};
+        FillErrorInfo(record, kNwRfcOk, KeyOf(kNwRfcOk), "");
+        return record;
+    }();
+    info = kSuccess;
+}
+
+void FillQuickSuccess(NwRfcErrorInfo& info) {
+    info.code = kNwRfcOk;
+    info.group = kNwRfcGroupOk;
+    constexpr std::u16string_view kKey = u"RFC_OK";
+    std::copy(kKey.begin(), kKey.end(), info.key);
+    info.key[kKey.size()] = u'\0';
+    for (char16_t* text : {info.message, info.abapMsgClass, info.abapMsgType, info.abapMsgNumber,
+                           info.abapMsgV1, info.abapMsgV2, info.abapMsgV3, info.abapMsgV4}) {
+        text[0] = u'\0';
+    }
 }
 
 }  // namespace trevalunda::rfcsim

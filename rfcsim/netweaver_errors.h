@@ -48,5 +48,8 @@ void FillErrorInfo(NwRfcErrorInfo& info, NwRfcReturnCode code, std::string_view 
 void FillErrorInfo(NwRfcErrorInfo& info, const NetWeaverFailure& failure);
 // The record of a call that succeeded: code 0, key RFC_OK, no message.
 void FillSuccess(NwRfcErrorInfo& info);
+// The same as far as a caller reads it, for the calls made a million times: code 0, group 0,
+// key RFC_OK and every text empty; the rest of the record stays as it was.
+void FillQuickSuccess(NwRfcErrorInfo& info);
 
 }  // namespace trevalunda::rfcsim

@@ -1,6 +1,7 @@
-// The twelve functions rfcsimnw exports, under the names and with the signatures of the
-// NetWeaver RFC library. Each hands the call to the one simulator of the process, which works
-// in the current working folder.
+// The functions rfcsimnw exports, under the names and with the signatures of the NetWeaver RFC
+// library: the twelve that the sensor always needs and the four that read a table's rows. Each
+// hands the call to the one simulator of the process, which works in the current working
+// folder. rfcsimnw_rowless, built from the same file, exports the twelve alone.
 
 #include <type_traits>
 
@@ -109,6 +110,24 @@ NwRfcReturnCode RfcCancel(NwRfcConnectionHandle connection, NwRfcErrorInfo* erro
     return TheSimulator().RfcCancel(connection, errorInfo);
 }
 
+NwRfcReturnCode RfcMoveTo(NwRfcTableHandle table, unsigned index, NwRfcErrorInfo* errorInfo) {
+    return TheSimulator().RfcMoveTo(table, index, errorInfo);
+}
+
+NwRfcStructureHandle RfcGetCurrentRow(NwRfcTableHandle table, NwRfcErrorInfo* errorInfo) {
+    return TheSimulator().RfcGetCurrentRow(table, errorInfo);
+}
+
+NwRfcReturnCode RfcGetInt(NwRfcDataContainer container, const char16_t* fieldName,
+                          std::int32_t* value, NwRfcErrorInfo* errorInfo) {
+    return TheSimulator().RfcGetInt(container, fieldName, value, errorInfo);
+}
+
+NwRfcReturnCode RfcGetInt2(NwRfcDataContainer container, const char16_t* fieldName,
+                           std::int16_t* value, NwRfcErrorInfo* errorInfo) {
+    return TheSimulator().RfcGetInt2(container, fieldName, value, errorInfo);
+}
+
 }  // extern "C"
 
 // The exports must have exactly the types the sensor casts the resolved addresses to.
@@ -124,3 +143,7 @@ static_assert(std::is_same_v<decltype(&RfcGetChars), NwRfcGetCharsFunction>);
 static_assert(std::is_same_v<decltype(&RfcGetTable), NwRfcGetTableFunction>);
 static_assert(std::is_same_v<decltype(&RfcGetRowCount), NwRfcGetRowCountFunction>);
 static_assert(std::is_same_v<decltype(&RfcCancel), NwRfcCancelFunction>);
+static_assert(std::is_same_v<decltype(&RfcMoveTo), NwRfcMoveToFunction>);
+static_assert(std::is_same_v<decltype(&RfcGetCurrentRow), NwRfcGetCurrentRowFunction>);
+static_assert(std::is_same_v<decltype(&RfcGetInt), NwRfcGetIntFunction>);
+static_assert(std::is_same_v<decltype(&RfcGetInt2), NwRfcGetInt2Function>);

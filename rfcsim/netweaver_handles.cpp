@@ -17,6 +17,8 @@ std::string_view NameOf(HandleKind kind) {
             return "structure";
         case HandleKind::Table:
             return "table";
+        case HandleKind::Row:
+            return "row";
     }
     return "handle";
 }
@@ -62,25 +64,27 @@ HandleEntry& HandleRegistry::Checked(const void* handle, HandleKind kind,
 
 HandleEntry& HandleRegistry::CheckedWhileBusy(const void* handle, HandleKind kind,
                                               std::string_view operation) {
-    const std::string what = std::string(operation) + ": ";
+    // The message is composed only when a check fails: the row functions check a handle a
+    // million times for a large table.
+    const auto what = [operation] { return std::string(operation) + ": "; };
     if (handle == nullptr) {
-        InterfaceMismatch(what + std::string(NameOf(kind)) + " handle is null");
+        InterfaceMismatch(what() + std::string(NameOf(kind)) + " handle is null");
     }
     const std::uintptr_t number = NumberOf(handle);
     if (number > entries_.size()) {
-        InterfaceMismatch(what + std::string(NameOf(kind)) + " handle " + std::to_string(number) +
+        InterfaceMismatch(what() + std::string(NameOf(kind)) + " handle " + std::to_string(number) +
                           " was never handed out");
     }
     HandleEntry& entry = entries_[number - 1];
     if (entry.kind != kind) {
-        InterfaceMismatch(what + "handle " + std::to_string(number) + " is a " +
+        InterfaceMismatch(what() + "handle " + std::to_string(number) + " is a " +
                           std::string(NameOf(entry.kind)) + ", not a " + std::string(NameOf(kind)));
     }
     if (entry.released) {
-        InterfaceMismatch(what + Named(kind, number) + " is " + std::string(ReleasedAs(entry)));
+        InterfaceMismatch(what() + Named(kind, number) + " is " + std::string(ReleasedAs(entry)));
     }
     if (entry.owner != 0 && entries_[entry.owner - 1].released) {
-        InterfaceMismatch(what + Named(kind, number) + " belongs to destroyed " +
+        InterfaceMismatch(what() + Named(kind, number) + " belongs to destroyed " +
                           Named(HandleKind::Function, entry.owner));
     }
     return entry;
@@ -93,6 +97,14 @@ bool HandleRegistry::IsCancelledConnection(const void* handle) const {
     }
     const HandleEntry& entry = entries_[number - 1];
     return entry.kind == HandleKind::Connection && entry.cancelled;
+}
+
+std::optional<HandleKind> HandleRegistry::KindOf(const void* handle) const {
+    const std::uintptr_t number = NumberOf(handle);
+    if (number == 0 || number > entries_.size()) {
+        return std::nullopt;
+    }
+    return entries_[number - 1].kind;
 }
 
 void HandleRegistry::Release(HandleEntry& entry) {

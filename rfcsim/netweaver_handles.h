@@ -13,18 +13,20 @@ namespace trevalunda::rfcsim {
 
 class CancellableWait;
 
-enum class HandleKind { Connection, Description, Function, Structure, Table };
+enum class HandleKind { Connection, Description, Function, Structure, Table, Row };
 
 // What rfcsimnw handed out behind one handle.
 struct HandleEntry {
     HandleKind kind;
     std::size_t system = 0;  // connection: the system reached; description: the system asked
     RemoteFunction function = RemoteFunction::SystemInfo;  // all but a connection
-    std::uintptr_t owner = 0;  // structure, table: the function it belongs to
+    std::uintptr_t owner = 0;  // structure, table, row: the function it belongs to
     bool released = false;     // a connection closed or cancelled, a function destroyed
     // Function: the system whose answer it holds after a successful RfcInvoke.
     std::optional<std::size_t> answeredBy = std::nullopt;
-    std::uintptr_t part = 0;  // function: its structure or table, once handed out
+    // Function: its structure or table, once handed out; table: its row, once handed out.
+    std::uintptr_t part = 0;
+    std::uint32_t row = 0;  // row: the index of the table's row it stands for
     // Connection: closed by RfcCancel rather than RfcCloseConnection.
     bool cancelled = false;
     // Connection: the call that waits on it right now (empty when none), and the wait that
@@ -53,6 +55,8 @@ class HandleRegistry {
 
     // True for a connection that RfcCancel closed.
     bool IsCancelledConnection(const void* handle) const;
+    // The kind of a handle that was handed out; nothing for any other value.
+    std::optional<HandleKind> KindOf(const void* handle) const;
 
     // Closes a connection or destroys a function; a released one stays released.
     void Release(HandleEntry& entry);

@@ -75,6 +75,26 @@ std::string GetRowCountLine(std::uintptr_t table, unsigned count) {
     return "RfcGetRowCount " + Number(table) + CodeResult(kNwRfcOk) + " count=" + Number(count);
 }
 
+std::string MoveToLine(std::uintptr_t table, unsigned index, NwRfcReturnCode code) {
+    return "RfcMoveTo " + Number(table) + " " + Number(index) + CodeResult(code);
+}
+
+std::string GetCurrentRowLine(std::uintptr_t table, NwRfcReturnCode code) {
+    return "RfcGetCurrentRow " + Number(table) + HandleResult(0, code);
+}
+
+std::string GetRowFieldLine(std::string_view operation, std::uintptr_t row, std::string_view field,
+                            NwRfcReturnCode code) {
+    return std::string(operation) + " " + Number(row) + " " + InQuotes(field) + CodeResult(code);
+}
+
+std::string RowReadsLine(std::uintptr_t function, std::uint64_t moveTo, std::uint64_t currentRow,
+                         std::uint64_t chars, std::uint64_t ints, std::uint64_t int2s) {
+    return "Rows " + Number(function) + " read: RfcMoveTo=" + Number(moveTo) +
+           " RfcGetCurrentRow=" + Number(currentRow) + " RfcGetChars=" + Number(chars) +
+           " RfcGetInt=" + Number(ints) + " RfcGetInt2=" + Number(int2s);
+}
+
 std::string CancelLine(std::uintptr_t connection, std::size_t openConnections) {
     return "RfcCancel " + Number(connection) + CodeResult(kNwRfcOk) + OpenCount(openConnections);
 }

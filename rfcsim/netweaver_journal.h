@@ -31,5 +31,16 @@ std::string GetPartLine(std::string_view operation, std::uintptr_t container, st
 std::string GetCharsLine(std::uintptr_t structure, std::string_view field, unsigned length);
 std::string GetRowCountLine(std::uintptr_t table, unsigned count);
 std::string CancelLine(std::uintptr_t connection, std::size_t openConnections);
+// The row functions write a line only when they fail ("RfcMoveTo <table> <index> -> <code>",
+// "RfcGetCurrentRow <table> -> 0 code=<code>", "RfcGetInt <row> "<field>" -> <code>"); the
+// calls on a function's table are summed up in one line when the function is destroyed:
+// "Rows <function> read: RfcMoveTo=<n> RfcGetCurrentRow=<n> RfcGetChars=<n> RfcGetInt=<n>
+// RfcGetInt2=<n>".
+std::string MoveToLine(std::uintptr_t table, unsigned index, NwRfcReturnCode code);
+std::string GetCurrentRowLine(std::uintptr_t table, NwRfcReturnCode code);
+std::string GetRowFieldLine(std::string_view operation, std::uintptr_t row, std::string_view field,
+                            NwRfcReturnCode code);
+std::string RowReadsLine(std::uintptr_t function, std::uint64_t moveTo, std::uint64_t currentRow,
+                         std::uint64_t chars, std::uint64_t ints, std::uint64_t int2s);
 
 }  // namespace trevalunda::rfcsim

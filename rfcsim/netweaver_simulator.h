@@ -1,14 +1,17 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "netweaver_rfc_api.h"
 #include "rfcsim/hang.h"
@@ -53,6 +56,14 @@ class NetWeaverSimulator {
     NwRfcReturnCode RfcGetRowCount(NwRfcTableHandle table, unsigned* count,
                                    NwRfcErrorInfo* errorInfo);
     NwRfcReturnCode RfcCancel(NwRfcConnectionHandle connection, NwRfcErrorInfo* errorInfo);
+    // Reading the rows of the lock waiters' table (netweaver_rows.cpp); RfcGetChars reads a
+    // row's text fields too.
+    NwRfcReturnCode RfcMoveTo(NwRfcTableHandle table, unsigned index, NwRfcErrorInfo* errorInfo);
+    NwRfcStructureHandle RfcGetCurrentRow(NwRfcTableHandle table, NwRfcErrorInfo* errorInfo);
+    NwRfcReturnCode RfcGetInt(NwRfcDataContainer container, const char16_t* fieldName,
+                              std::int32_t* value, NwRfcErrorInfo* errorInfo);
+    NwRfcReturnCode RfcGetInt2(NwRfcDataContainer container, const char16_t* fieldName,
+                               std::int16_t* value, NwRfcErrorInfo* errorInfo);
 
     // When the library is unloaded: every connection closed or cancelled and every function
     // destroyed, an interface mismatch otherwise; unless a call is still under way (waiting at
@@ -101,12 +112,62 @@ class NetWeaverSimulator {
     void CheckFunction(NwRfcDataContainer container, RemoteFunction expected, std::string_view part,
                        const std::string& operation);
     // The system whose answer the function holds; an interface mismatch when it holds none.
-    const SapSystem& AnsweringSystem(std::uintptr_t function, const std::string& operation);
+    const SapSystem& AnsweringSystem(std::uintptr_t function, std::string_view operation);
     // RfcGetStructure and RfcGetTable: the part of a function that holds an answer.
     NwRfcReturnCode HandOutPart(const FunctionPart& part, NwRfcDataContainer container,
                                 const char16_t* name, void** handed, NwRfcErrorInfo* errorInfo);
     // The structure or table of a function, handed out once and then again.
     std::uintptr_t PartOf(std::uintptr_t function, HandleKind kind);
+
+    // The lock waiters' table that a function holds after a successful RfcInvoke, as the
+    // library holds the rows it received: the rows, the one moved to, and how often each row
+    // function was called, which the journal sums up when the function is destroyed.
+    struct RowReads {
+        std::uint64_t moveTo = 0;
+        std::uint64_t currentRow = 0;
+        std::uint64_t chars = 0;
+        std::uint64_t ints = 0;
+        std::uint64_t int2s = 0;
+    };
+    // A row as the library holds it: the texts in UTF-16 and the integers, each at the place
+    // that its field has among the fields of its kind in EXCLLCKWTS.
+    struct ReceivedRow {
+        std::array<std::u16string, 4> texts;
+        std::array<std::int32_t, 7> numbers;
+    };
+    struct ReceivedTable {
+        std::vector<ReceivedRow> rows;
+        std::optional<std::uint32_t> current;
+        RowReads reads;
+    };
+    // Takes the system's lock waiters into the table of the function, as RfcInvoke receives them.
+    void ReceiveRows(std::uintptr_t function, const SapSystem& system);
+    // The table of the function that the table or row handle belongs to; an interface mismatch
+    // when the function holds none.
+    ReceivedTable& TableOf(std::uintptr_t function, std::string_view operation);
+    // RfcGetChars on a row: a text field of the lock waiters' line. The caller holds the lock.
+    NwRfcReturnCode RowChars(NwRfcDataContainer row, const char16_t* fieldName, char16_t* buffer,
+                             unsigned length, NwRfcErrorInfo* errorInfo);
+    // The row that a row handle stands for, with its field checked to be of the type given;
+    // counts the read.
+    struct RowField {
+        const SapSystem* system;
+        const ReceivedRow* line;
+        std::uint32_t row;       // counted from 1
+        std::string_view field;  // its name
+        std::uint32_t length;    // its length
+        std::size_t slot;        // its place in the row's texts or numbers
+    };
+    RowField CheckedRowField(NwRfcDataContainer row, const char16_t* fieldName, std::uint32_t type,
+                             std::uint64_t RowReads::*count, std::string_view operation,
+                             std::string_view fieldWhat);
+    // Fails the call when the system's faults say so; true then, with the journal's line for
+    // the code it returns.
+    using JournalLineFor = std::function<std::string(NwRfcReturnCode)>;
+    bool RowReadFails(const RowField& read, std::string_view operation, NwRfcErrorInfo& info,
+                      const JournalLineFor& journalLine);
+    // Writes the sum of the row functions' calls on the function's table and forgets the table.
+    void ForgetTable(std::uintptr_t function);
 
     std::filesystem::path folder_;
     std::filesystem::path iniFolder_;  // where sapnwrfc.ini is looked for
@@ -115,6 +176,8 @@ class NetWeaverSimulator {
     HandleRegistry handles_;
     // The descriptions handed out for a system's functions, by system and function.
     std::unordered_map<std::size_t, std::map<RemoteFunction, std::uintptr_t>> descriptions_;
+    // The lock waiters' tables received, by function.
+    std::unordered_map<std::uintptr_t, ReceivedTable> tables_;
 
     std::mutex lock_;
     std::size_t callsWaiting_ = 0;

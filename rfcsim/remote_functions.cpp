@@ -135,27 +135,66 @@ void FillSystemInfo(const SapSystem& system, const RfcParameterEntry* importing)
     }
 }
 
+WaiterLine LockWaiterAt(const SapSystem& system, std::uint32_t number) {
+    if (number <= system.waiterLines.size()) {
+        return system.waiterLines[number - 1];
+    }
+    // The generated lines are numbered from 1 after the given ones.
+    const auto generated = number - static_cast<std::uint32_t>(system.waiterLines.size());
+    constexpr std::string_view kObjects[] = {"SAPSR3.VBHDR", "SAPSR3.NRIV", "SAPSR3.DDLOG"};
+    const auto n = static_cast<std::int32_t>(generated);
+    return WaiterLine{std::string(kObjects[(generated - 1) % std::size(kObjects)]),
+                      200 + n,
+                      system.hostName,
+                      4000 + n,
+                      300 + n,
+                      system.hostName,
+                      5000 + n,
+                      60 * n,
+                      30 * n,
+                      6,
+                      "simulated lock waiter " + std::to_string(generated)};
+}
+
+std::optional<std::string> WaiterText(const WaiterLine& line, std::string_view field) {
+    const std::pair<std::string_view, const std::string*> texts[] = {
+        {"OBJ_NAME", &line.object},
+        {"H_HOSTNAME", &line.holderHost},
+        {"W_HOSTNAME", &line.waiterHost},
+        {"ADD_INFO", &line.addInfo},
+    };
+    for (const auto& [name, text] : texts) {
+        if (name == field) {
+            return *text;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> WaiterNumber(const WaiterLine& line, std::string_view field) {
+    const std::pair<std::string_view, std::int32_t> numbers[] = {
+        {"HOLDER_SID", line.holderSession}, {"HOLDER_PID", line.holderProcess},
+        {"WAITER_SID", line.waiterSession}, {"WAITER_PID", line.waiterProcess},
+        {"HELD_SINCE", line.heldSeconds},   {"WAITSSINCE", line.waitedSeconds},
+        {"LOCK_LEVEL", line.lockLevel},
+    };
+    for (const auto& [name, number] : numbers) {
+        if (name == field) {
+            return number;
+        }
+    }
+    return std::nullopt;
+}
+
 std::array<char, kLockWaiterLineLength> LockWaiterLine(const SapSystem& system,
                                                        std::uint32_t number) {
-    constexpr std::string_view kObjects[] = {"SAPSR3.VBHDR", "SAPSR3.NRIV", "SAPSR3.DDLOG"};
-    const auto n = static_cast<std::int32_t>(number);
-    const std::pair<std::string_view, std::string> texts[] = {
-        {"OBJ_NAME", std::string(kObjects[(number - 1) % std::size(kObjects)])},
-        {"H_HOSTNAME", system.hostName},
-        {"W_HOSTNAME", system.hostName},
-        {"ADD_INFO", "simulated lock waiter " + std::to_string(number)},
-    };
-    const std::pair<std::string_view, std::int32_t> integers[] = {
-        {"HOLDER_SID", 200 + n},  {"HOLDER_PID", 4000 + n}, {"WAITER_SID", 300 + n},
-        {"WAITER_PID", 5000 + n}, {"HELD_SINCE", 60 * n},   {"WAITSSINCE", 30 * n},
-        {"LOCK_LEVEL", 6},
-    };
+    const WaiterLine waiter = LockWaiterAt(system, number);
     std::array<char, kLockWaiterLineLength> line{};
     for (const FieldLayout& field : LockWaiterFields()) {
         if (field.type == kRfcTypeChar) {
-            PutText(line.data(), field, ValueOf(texts, field.name));
+            PutText(line.data(), field, WaiterText(waiter, field.name).value_or(""));
         } else {
-            PutInteger(line.data(), field, ValueOf(integers, field.name));
+            PutInteger(line.data(), field, WaiterNumber(waiter, field.name).value_or(0));
         }
     }
     return line;

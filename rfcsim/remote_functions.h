@@ -51,8 +51,20 @@ std::array<char, kRfcsiLength> SystemInfoRecord(const SapSystem& system);
 // ImportingParameters(RemoteFunction::SystemInfo).
 void FillSystemInfo(const SapSystem& system, const RfcParameterEntry* importing);
 
-// Line number (counted from 1) of the lock waiters the system reports.
+// Line number (counted from 1, up to LockWaiterCount) of the lock waiters the system reports:
+// the lines the landscape gives first, then the generated ones, which hold plausible values
+// (object, host, session and process numbers, times growing with the number).
+WaiterLine LockWaiterAt(const SapSystem& system, std::uint32_t number);
+
+// The same line as the 276 bytes of an internal table's line (EXCLLCKWTS): texts blank-padded
+// or cut to their width, integers in the machine's byte order.
 std::array<char, kLockWaiterLineLength> LockWaiterLine(const SapSystem& system,
                                                        std::uint32_t number);
+
+// A text field of a lock-waiter line by its name, not yet padded or cut to its width; an
+// integer field by its name (LOCK_LEVEL among them). Nothing for a name that is not such a
+// field.
+std::optional<std::string> WaiterText(const WaiterLine& line, std::string_view field);
+std::optional<std::int32_t> WaiterNumber(const WaiterLine& line, std::string_view field);
 
 }  // namespace trevalunda::rfcsim

@@ -74,6 +74,29 @@ TEST(RemoteFunctionsTest, LockWaiterLineHasItsFieldsInPlace) {
     EXPECT_EQ(Text(line.data(), 274, 2), std::string(2, '\0')) << "padding";
 }
 
+// The lines the landscape gives come first, then the generated ones, numbered from 1 after
+// them; texts are blank-padded or cut to their width.
+TEST(RemoteFunctionsTest, GivenWaiterLinesComeBeforeTheGeneratedOnes) {
+    const SapSystem system =
+        ParseLandscape("[PRD]\nHostName=sapprd01\nLockWaiters=1\nWaiter=" + std::string(90, 'O') +
+                       "|-5|h|1|2|w|3|-10|-20|-3|info\n")
+            .systems.at(0);
+    const auto given = LockWaiterLine(system, 1);
+    EXPECT_EQ(Text(given.data(), 0, 81), std::string(81, 'O')) << "cut to 81";
+    EXPECT_EQ(Text(given.data(), 81, 3), std::string(3, '\0')) << "alignment";
+    EXPECT_EQ(Integer(given.data(), 84), -5) << "HOLDER_SID";
+    EXPECT_EQ(Text(given.data(), 88, 32), "h" + std::string(31, ' ')) << "H_HOSTNAME";
+    EXPECT_EQ(Integer(given.data(), 164), -10) << "HELD_SINCE";
+    EXPECT_EQ(Integer(given.data(), 168), -20) << "WAITSSINCE";
+    std::int16_t level = 0;
+    std::memcpy(&level, given.data() + 172, sizeof level);
+    EXPECT_EQ(level, -3) << "LOCK_LEVEL";
+    const auto generated = LockWaiterLine(system, 2);
+    EXPECT_EQ(Text(generated.data(), 0, 12), "SAPSR3.VBHDR") << "the first generated line";
+    EXPECT_EQ(Integer(generated.data(), 84), 201);
+    EXPECT_EQ(LockWaiterAt(system, 2).addInfo, "simulated lock waiter 1");
+}
+
 TEST(RemoteFunctionsTest, FaultCodesBelongToTheirFunction) {
     Faults faults;
     faults.systemInfoCallCode = 1;

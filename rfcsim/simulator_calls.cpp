@@ -102,7 +102,8 @@ void Simulator::ReceiveResult(const SapSystem& system, const PendingCall& call,
         return;
     }
     InternalTable* table = tables_.Find(call.table);
-    for (std::uint32_t number = 1; number <= system.lockWaiters; ++number) {
+    const std::uint32_t lines = LockWaiterCount(system);
+    for (std::uint32_t number = 1; number <= lines; ++number) {
         const auto line = LockWaiterLine(system, number);
         table->Append(std::string_view(line.data(), line.size()));
     }

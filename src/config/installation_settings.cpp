@@ -148,6 +148,16 @@ Status SetLockError(std::string_view value, const SettingLine& where,
     return SetLimit(value, where, 1045, "LockError", settings.lockError);
 }
 
+Status SetWaitWarning(std::string_view value, const SettingLine& where,
+                      InstallationSettings& settings) {
+    return SetLimit(value, where, 1055, "WaitWarning", settings.waitWarning);
+}
+
+Status SetWaitError(std::string_view value, const SettingLine& where,
+                    InstallationSettings& settings) {
+    return SetLimit(value, where, 1056, "WaitError", settings.waitError);
+}
+
 Status SetSummaryChannels(std::string_view value, const SettingLine& where,
                           InstallationSettings& settings) {
     if (EqualsIgnoringCase(value, "Yes")) {
@@ -218,6 +228,8 @@ constexpr SettingRule kSettingRules[] = {
     {"Timeout", SetTimeout},                  // seconds until the sensor answers in any case
     {"LockWarning", SetLockWarning},          // warning limit of the lock channels
     {"LockError", SetLockError},              // error limit of the lock channels
+    {"WaitWarning", SetWaitWarning},          // warning limit of the longest-wait channels
+    {"WaitError", SetWaitError},              // error limit of the longest-wait channels
     {"SummaryChannels", SetSummaryChannels},  // a multi-system run's counts as channels
     {"SummaryNames", SetSummaryNames},        // its summary names the unmeasured systems
     {"OtherDatabase", SetOtherDatabase},      // a listed system not on Oracle: stop or skip

@@ -39,6 +39,10 @@ struct InstallationSettings {
     // The limits that the lock-count channels of the XML form carry; nothing: none written.
     std::optional<std::uint32_t> lockWarning;
     std::optional<std::uint32_t> lockError;
+    // The limits, in seconds, that the longest-wait channels of the XML form carry; nothing: none
+    // written.
+    std::optional<std::uint32_t> waitWarning;
+    std::optional<std::uint32_t> waitError;
     // A multi-system run of the lock item writes its counts as channels too.
     bool summaryChannels = false;
     // The summary text of a multi-system run names each listed system that got no value, and

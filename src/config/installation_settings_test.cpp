@@ -76,6 +76,47 @@ TEST(InstallationSettingsTest, ReadsAlarmsAndCredentials) {
     }
 }
 
+// The limits of the longest-wait channels are read like those of the lock channels, in whole
+// seconds, each with a message of its own.
+TEST(InstallationSettingsTest, WaitLimitsInWholeSeconds) {
+    struct Case {
+        const char* text;
+        std::optional<std::uint32_t> warning;
+        std::optional<std::uint32_t> error;
+    } cases[] = {
+        {"", std::nullopt, std::nullopt},
+        {"WaitWarning=0\nWaitError=4294967295", 0, 4294967295U},
+        {"waiterror = 0600 ", std::nullopt, 600},
+        {"WAITWARNING=\"60\"", 60, std::nullopt},
+        {"WaitWarning=60\nLockWarning=5", 60, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const Result<InstallationSettings> read = ParseInstallationSettings(c.text, "t.ini");
+        ASSERT_TRUE(read.ok()) << c.text << ": " << read.fatal().message;
+        EXPECT_EQ(read.value().waitWarning, c.warning) << c.text;
+        EXPECT_EQ(read.value().waitError, c.error) << c.text;
+    }
+    struct Refused {
+        const char* text;
+        const char* message;
+    } refused[] = {
+        {"WaitWarning=-1", "Error 1055: Invalid WaitWarning -1 in t.ini line 1..."},
+        {"WaitWarning=1m", "Error 1055: Invalid WaitWarning 1m in t.ini line 1..."},
+        {"WaitWarning=", "Error 1055: Invalid WaitWarning  in t.ini line 1..."},
+        {"\nwaitwarning=4294967296",
+         "Error 1055: Invalid WaitWarning 4294967296 in t.ini line 2..."},
+        {"WaitError=2.5", "Error 1056: Invalid WaitError 2.5 in t.ini line 1..."},
+        {"WaitError=+60", "Error 1056: Invalid WaitError +60 in t.ini line 1..."},
+        {"WaitError=\"\"", "Error 1056: Invalid WaitError  in t.ini line 1..."},
+    };
+    for (const Refused& c : refused) {
+        const Result<InstallationSettings> read = ParseInstallationSettings(c.text, "t.ini");
+        ASSERT_FALSE(read.ok()) << c.text;
+        EXPECT_EQ(read.fatal().message, c.message);
+        EXPECT_EQ("Error " + std::to_string(read.fatal().number), std::string(c.message, 10));
+    }
+}
+
 TEST(InstallationSettingsTest, RefusesWhatItDoesNotKnow) {
     struct Case {
         const char* text;

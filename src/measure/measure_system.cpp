@@ -43,7 +43,7 @@ Status CheckIdentity(RfcClient& client, const LogonData& system, RfcStepTracker&
 }  // namespace
 
 Result<SystemMeasurement> MeasureSystem(RfcClient& client, const LogonData& system,
-                                        RfcStepTracker& steps) {
+                                        RfcStepTracker& steps, bool readLines) {
     SystemMeasurement measurement;
     Result<LogonOutcome> logon =
         InStep(steps, system, kLogonStep, [&] { return client.LogOn(system); });
@@ -63,8 +63,10 @@ Result<SystemMeasurement> MeasureSystem(RfcClient& client, const LogonData& syst
     if (measurement.ending == SystemEnding::NotOracle) {
         return measurement;
     }
-    Result<LockWaitersOutcome> locks =
-        InStep(steps, system, kLockWaitersStep, [&] { return client.CountLockWaiters(); });
+    LockSummary lines;
+    Result<LockWaitersOutcome> locks = InStep(steps, system, kLockWaitersStep, [&] {
+        return client.CountLockWaiters(readLines ? &lines : nullptr);
+    });
     if (!locks.ok()) {
         return locks.fatal();
     }
@@ -76,6 +78,9 @@ Result<SystemMeasurement> MeasureSystem(RfcClient& client, const LogonData& syst
     }
     measurement.ending = SystemEnding::Measured;
     measurement.count = locks.value().count;
+    if (readLines) {
+        measurement.figures = lines.Figures();
+    }
     return measurement;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "measure/lock_summary.h"
 
 namespace trevalunda {
 
@@ -31,6 +32,8 @@ struct SystemMeasurement {
     std::optional<std::string> reportedHost;
     // The database system that the system reported, as it answered.
     std::string databaseSystem;
+    // What the lock waiters' lines tell, when they were asked for and read.
+    std::optional<LockFigures> figures;
 };
 
 // Serves one system: logon, identity check, lock waiters. Both kinds of run go this way and
@@ -40,8 +43,9 @@ struct SystemMeasurement {
 // decides whether that ends the run (DatabaseMismatch). A failed identity call (with what the
 // library tells about it) ends the run, with the connection closed; so does a library error,
 // with the connection left open for the library's own report. The tracker knows the remote
-// step under way.
+// step under way. With `readLines` the lock step reads the lock waiters' lines too, for their
+// figures.
 Result<SystemMeasurement> MeasureSystem(RfcClient& client, const LogonData& system,
-                                        RfcStepTracker& steps);
+                                        RfcStepTracker& steps, bool readLines = false);
 
 }  // namespace trevalunda

@@ -56,7 +56,7 @@ std::string EscapeXml(std::string_view text);
 std::string WithoutControlCharacters(std::string_view text);
 
 // The unit as the message and line forms show it: "" as "#", "PerCent" as "%",
-// "TimeResponse" as "mSec".
+// "TimeResponse" as "mSec", "TimeSeconds" (kSecondsUnit) as "sec".
 std::string ShownUnit(std::string_view unit);
 
 }  // namespace trevalunda

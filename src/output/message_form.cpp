@@ -1,6 +1,7 @@
 #include <string>
 
 #include "output/plain_form.h"
+#include "output/result_document.h"
 
 namespace trevalunda {
 
@@ -13,6 +14,9 @@ std::string ShownUnit(std::string_view unit) {
     }
     if (unit == "TimeResponse") {
         return "mSec";
+    }
+    if (unit == kSecondsUnit) {
+        return "sec";
     }
     return std::string(unit);
 }

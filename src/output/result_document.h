@@ -12,6 +12,10 @@ namespace trevalunda {
 
 class FormWriter;
 
+// The unit of a channel in seconds: PRTG's own unit, which it shows in minutes and hours as the
+// value grows and converts on request. The message and line forms show it as "sec".
+inline constexpr std::string_view kSecondsUnit = "TimeSeconds";
+
 // The one text that tells the monitoring host the result of a run. Its operations build the
 // document in the form of the output mode; writing it to standard output is the run's job.
 class ResultDocument {

@@ -113,6 +113,31 @@ TEST(ResultDocumentTest, ChannelUnitsAndKeys) {
     }
 }
 
+// PRTG's unit of seconds stands where a custom unit would, without a custom unit's name; the
+// plain forms show it as "sec". Limits follow the value as for any channel.
+TEST(ResultDocumentTest, ChannelInSeconds) {
+    struct Case {
+        OutputMode mode;
+        std::string expected;
+    } cases[] = {
+        {OutputMode::Exexml,
+         "\n<Result><Channel>Longest_Wait</Channel>\n<Unit>TimeSeconds</Unit>\n<Value>90</Value>"
+         "\n<LimitMode>1</LimitMode>\n<LimitMaxError>60</LimitMaxError></Result>\n"},
+        {OutputMode::Morvale,
+         "\n<Result><Channel>Longest_Wait</Channel>\n<Unit>TimeSeconds</Unit>\n<Value>90</Value>"
+         "\n<LimitMode>1</LimitMode>\n<LimitMaxError>60</LimitMaxError></Result>\n"},
+        {OutputMode::Brevanta,
+         "\n\nMessage.Longest_Wait: Longest_Wait (sec)\nStatistic.Longest_Wait: 90"},
+        {OutputMode::Kestrin, "\n> Longest_Wait: 90 sec"},
+    };
+    for (const Case& c : cases) {
+        ResultDocument document(c.mode);
+        document.AddChannel("Longest_Wait", "90", kSecondsUnit, {std::nullopt, 60});
+        EXPECT_EQ(document.Text(), c.expected) << static_cast<int>(c.mode);
+    }
+    EXPECT_EQ(ShownUnit("timeseconds"), "timeseconds") << "the unit's word is exact";
+}
+
 TEST(ResultDocumentTest, MessageFormWritesAtMostTenChannelsButCountsAll) {
     ResultDocument document(OutputMode::Brevanta);
     for (int i = 1; i <= 11; ++i) {

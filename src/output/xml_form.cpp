@@ -3,6 +3,7 @@
 
 #include "base/character_reading.h"
 #include "output/form_writer.h"
+#include "output/result_document.h"
 
 namespace trevalunda {
 
@@ -73,7 +74,9 @@ class XmlForm final : public FormWriter {
 
     std::string Channel(const ChannelEntry& channel) const override {
         std::string piece = "\n<Result><Channel>" + EscapeXml(channel.name) + "</Channel>";
-        if (!channel.unit.empty()) {
+        if (channel.unit == kSecondsUnit) {
+            piece += "\n<Unit>TimeSeconds</Unit>";
+        } else if (!channel.unit.empty()) {
             piece +=
                 "\n<Unit>Custom</Unit>\n<CustomUnit>" + EscapeXml(channel.unit) + "</CustomUnit>";
         }

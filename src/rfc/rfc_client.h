@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "rfc/lock_waiter.h"
 
 namespace trevalunda {
 
@@ -98,6 +99,9 @@ struct LockWaitersOutcome {
     CallEnding ending = CallEnding::Answered;
     std::string exception;    // the exception's name, with CallEnding::Exception
     std::uint32_t count = 0;  // one per exclusive lock waiter
+    // The function answered, but reading its lines failed; the ending tells how, as for a
+    // failed call, and the count is the table's.
+    bool lineReadFailed = false;
 };
 
 // The two kinds of RFC library the sensor serves.
@@ -105,6 +109,9 @@ enum class RfcLibraryKind { Classic, NetWeaver };
 
 // "the classic RFC library", "SAP's NetWeaver RFC library".
 std::string_view RfcLibraryKindWords(RfcLibraryKind kind);
+
+// Error 1057: the library lacks the function that reading the lock waiters' lines needs.
+Fatal MissingLockWaiterFunction(std::string_view function, std::string_view library);
 
 // The sensor's one door to an RFC library, in the sensor's own terms. Each kind of library
 // is one implementation. A client has at most one connection open at a time and is used by one
@@ -124,7 +131,14 @@ class RfcClient {
     virtual Result<IdentityOutcome> AskIdentity() = 0;
 
     // Counts the exclusive database lock waiters of the system (S_DB_EXCLUSIVE_LOCK_WAITERS).
-    virtual Result<LockWaitersOutcome> CountLockWaiters() = 0;
+    // With `lines`, each line of the answer is read once and handed to it, in the table's order;
+    // without, the library is asked nothing beyond the count. A library that lacks a function
+    // for reading the lines refuses them with Error 1057 (MissingForLockWaiterLines).
+    virtual Result<LockWaitersOutcome> CountLockWaiters(LockWaiterSink* lines = nullptr) = 0;
+
+    // The function of the library that reading the lock waiters' lines needs and that it lacks;
+    // empty when it has them all.
+    virtual std::string_view MissingForLockWaiterLines() const { return {}; }
 
     // Closes the open connection, if there is one.
     virtual void Close() = 0;

@@ -16,6 +16,13 @@ Fatal MissingFunction(std::string_view function, std::string_view library) {
 
 }  // namespace
 
+Fatal MissingLockWaiterFunction(std::string_view function, std::string_view library) {
+    return Fatal::Numbered(1057, "Function " + std::string(function) + " missing in RFC library " +
+                                     std::string(library) +
+                                     ", needed for ,DETAIL and the items Longest_Wait, "
+                                     "Oldest_Lock and Blockers...");
+}
+
 std::string_view RfcLibraryKindWords(RfcLibraryKind kind) {
     return kind == RfcLibraryKind::Classic ? "the classic RFC library"
                                            : "SAP's NetWeaver RFC library";

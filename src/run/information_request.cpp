@@ -18,6 +18,7 @@ std::string SensorHelp() {
            "  # @ $ %        progress lines, for a person running the sensor by hand\n"
            "  @              read the profile from the folder given with its name\n"
            "  ,SYSLOG        call trace to trevalunda.log in the working folder\n"
+           "  ,DETAIL        the longest wait, the oldest lock and the blockers too\n"
            "  CH=<n>         line form only: print the value of channel n alone\n"
            "  ,HOST=<host>   log on to this application server host\n"
            "  ,NO=<nn>       log on with this system number\n"

@@ -8,7 +8,7 @@ ListedSystem::ListedSystem(std::string listed, bool keepTrace)
     : entry(std::move(listed)), traceLog(keepTrace ? RunLog(trace) : RunLog()) {}
 
 void ListedSystem::Work() {
-    Result<SystemMeasurement> measured = MeasureSystem(*client, logon, steps);
+    Result<SystemMeasurement> measured = MeasureSystem(*client, logon, steps, readLines);
     const std::lock_guard guard(lock_);
     if (!answer_) {
         answer_ = SystemAnswer{std::move(measured), false, std::nullopt};

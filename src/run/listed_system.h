@@ -37,6 +37,7 @@ class ListedSystem final : public PoolJob {
     std::string SystemLabel;
     std::string startTime;  // the time of day when its turn came, for its progress line
     LogonData logon;
+    bool readLines = false;                // the item needs the lock waiters' lines
     RfcClient* client = nullptr;           // the run's client, or its own
     std::unique_ptr<RfcClient> ownClient;  // the client of a system on a thread of its own
     RfcStepTracker steps;

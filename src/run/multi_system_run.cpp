@@ -113,6 +113,7 @@ std::shared_ptr<ListedSystem> PrepareSystem(const RunRecords& records, RunServic
     // Progress lines only with a switch of the command line: one in the listing's parameter
     // text turns none on, so that PRTG reads the document alone.
     system->logon.progressLines = records.context.VerboseConsole;
+    system->readLines = RunReadsLockWaiterLines(records.context);
     TellProfileRead(services, index, path, file, *system, &reading, channel);
     return system;
 }
@@ -256,7 +257,7 @@ Result<ExitCode> MultiSystemRun(RunRecords& records, RunServices& services) {
     }
     const SystemCounters& counters = pieces->Counters();
     const platform::OutputHold answer = services.out.BeginAnswer();
-    if (records.settings.summaryChannels && records.context.ItemName == kLockItem) {
+    if (records.settings.summaryChannels && ItemHasChannels(records.context.ItemName)) {
         WriteSummaryChannels(records, services, counters);
     }
     WriteSummary(records, services, *pieces);

@@ -33,6 +33,8 @@ constexpr KeywordRule kKeywordRules[] = {
              ParameterKeywords& asked) { asked.noSearch = text.ContainsAnyOf(keyword); }},
     {",SYSLOG", [](std::string_view keyword, const ParameterText& text,
                    ParameterKeywords& asked) { asked.callTrace = text.Contains(keyword); }},
+    {",DETAIL", [](std::string_view keyword, const ParameterText& text,
+                   ParameterKeywords& asked) { asked.lockDetail = text.Contains(keyword); }},
     {"CH=", [](std::string_view, const ParameterText& text,
                ParameterKeywords& asked) { asked.selectedChannel = text.SelectedChannel(); }},
     {",HOST=",

@@ -15,6 +15,7 @@ struct ParameterKeywords {
     bool verboseConsole = false;          // "#", "@", "$" or "%": progress lines
     bool noSearch = false;                // "@": the profile is read where its name says
     bool callTrace = false;               // ",SYSLOG": the run log
+    bool lockDetail = false;  // ",DETAIL": a single system's longest wait, oldest lock, blockers
     std::optional<long> selectedChannel;  // "CH=<n>": the line form reports channel n alone
     std::string host;                     // ",HOST=<host>": logon host; empty keeps the profile's
     std::string systemNumber;             // ",NO=<nn>": system number; empty keeps the profile's

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "config/system_profile.h"
+#include "run/lock_channels.h"
 #include "run/parameter_keywords.h"
 #include "run/sensor_run.h"
 
@@ -22,6 +23,12 @@ Status StartRfcClient(RunRecords& records, RunServices& services) {
         return opened.fatal();
     }
     records.rfc = std::move(opened.value());
+    // A run that reads the lock waiters' lines cannot do without the functions that read them:
+    // it ends before any system is served.
+    const std::string_view missing = records.rfc->MissingForLockWaiterLines();
+    if (RunReadsLockWaiterLines(records.context) && !missing.empty()) {
+        return MissingLockWaiterFunction(missing, records.rfc->LibraryName());
+    }
     return std::nullopt;
 }
 

@@ -460,6 +460,132 @@ TEST_F(SensorRunTest, ObserverHearsEachStepAndTheOutputStaysTheSame) {
     }
 }
 
+LockWaiter WaiterLine(std::string object, std::int32_t holder, std::string host, std::uint32_t held,
+                      std::uint32_t waited) {
+    LockWaiter line;
+    line.object = std::move(object);
+    line.holder = {holder, std::move(host), 4000};
+    line.waiter = {300, "sapprd02", 5000};
+    line.heldSeconds = held;
+    line.waitedSeconds = waited;
+    return line;
+}
+
+// The lines are asked for only with ",DETAIL" (in any letter case); the text and channels
+// then carry their figures.
+TEST_F(SensorRunTest, DetailReadsTheLinesOnlyWhenAsked) {
+    landscape_.systems["PRD"].locks.count = 2;
+    landscape_.systems["PRD"].lines = {WaiterLine("SAPSR3.NRIV", 203, "sapprd01", 180, 90),
+                                       WaiterLine("SAPSR3.VBHDR", 204, "sapprd01", 600, 30)};
+    files_.Add(kSensorFolder + "trevalunda.ini", "WaitError=60\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string lockStep;
+        std::string text;
+    } cases[] = {
+        {{"PRD"}, "CountLockWaiters", "(PRD) Oracle-Locks: No_of_Locks=2 "},
+        {{"PRD", ",SYSLOG"}, "CountLockWaiters", "(PRD) Oracle-Locks: No_of_Locks=2 "},
+        {{"PRD", ",DETAIL"},
+         "CountLockWaiters with lines",
+         "(PRD) Oracle-Locks: No_of_Locks=2 Longest_Wait=90 s (SAPSR3.NRIV, held by session 203 "
+         "on sapprd01 for 180 s) Blockers=2 "},
+        {{"PRD", "x,detail"},
+         "CountLockWaiters with lines",
+         "(PRD) Oracle-Locks: No_of_Locks=2 Longest_Wait=90 s (SAPSR3.NRIV, held by session 203 "
+         "on sapprd01 for 180 s) Blockers=2 "},
+        {{"PRD", "DETAIL"}, "CountLockWaiters", "(PRD) Oracle-Locks: No_of_Locks=2 "},
+    };
+    for (const Case& c : cases) {
+        out_ = {};
+        landscape_.calls.clear();
+        EXPECT_EQ(Run(c.arguments), ExitCode::Success) << c.arguments.back();
+        EXPECT_EQ(landscape_.calls, (std::vector<std::string>{"LogOn PRD sapprd", "AskIdentity",
+                                                              c.lockStep, "Close"}))
+            << c.arguments.back();
+        EXPECT_TRUE(out_.Text().starts_with("\n<Prtg>\n\n<Text>" + c.text + "</Text>\n"))
+            << out_.Text();
+        const bool detail = c.lockStep != "CountLockWaiters";
+        EXPECT_EQ(out_.Text().find("<Channel>Longest_Wait</Channel>\n<Unit>TimeSeconds</Unit>"
+                                   "\n<Value>90</Value>\n<LimitMode>1</LimitMode>"
+                                   "\n<LimitMaxError>60</LimitMaxError>") != std::string::npos,
+                  detail)
+            << out_.Text();
+        EXPECT_EQ(out_.Text().find("<Channel>Oldest_Lock</Channel>\n<Unit>TimeSeconds</Unit>"
+                                   "\n<Value>600</Value></Result>") != std::string::npos,
+                  detail)
+            << out_.Text();
+    }
+}
+
+// A library that cannot read the lines ends a run that asks for them before the first logon;
+// without the request it serves as ever.
+TEST_F(SensorRunTest, LibraryWithoutTheRowFunctionsRefusesOnlyTheLines) {
+    landscape_.missingForLines = "RfcMoveTo";
+    EXPECT_EQ(Run({"PRD", ",DETAIL"}), ExitCode::Fatal);
+    EXPECT_TRUE(landscape_.calls.empty());
+    EXPECT_EQ(out_.Text(),
+              "<Prtg>\n<Error>1</Error>\n<Text>Error 1057: Function RfcMoveTo "
+              "missing in RFC library , needed for ,DETAIL and the items "
+              "Longest_Wait, Oldest_Lock and Blockers...</Text>\n</Prtg>\n");
+    out_ = {};
+    files_.Add(kSensorFolder + "SAP Vantorix.Gbl",
+               "# GSNG: LOCKS     : PRD.P00#\r\n"
+               "# GSNX: LOCKS     : Item=Blockers,Sensor=\"SAP Trevalunda\",Alias\r\n");
+    EXPECT_EQ(Run({"GLOBAL", "LOCKS"}), ExitCode::Fatal);
+    EXPECT_TRUE(landscape_.calls.empty());
+    EXPECT_TRUE(out_.Text().starts_with(kOpening + "<Error>1</Error>\n<Text>Error 1057: "))
+        << out_.Text();
+    out_ = {};
+    EXPECT_EQ(Run({"PRD"}), ExitCode::Success);
+    EXPECT_EQ(landscape_.calls.size(), 4u);
+}
+
+// Each measured system's channel holds the item's figure, with its unit and limits; a system
+// that is not measured gets none, and SummaryChannels counts as for No_of_Locks.
+TEST_F(SensorRunTest, ItemsOfTheLinesFigures) {
+    landscape_.systems["PRD"].lines = {WaiterLine("A", 203, "sapprd01", 180, 90),
+                                       WaiterLine("B", 204, "sapprd01", 600, 30)};
+    landscape_.systems["QAS"].reachable = false;
+    files_.Add(kSensorFolder + "trevalunda.ini",
+               "WaitWarning=30\nLockWarning=1\nSummaryChannels=Yes\n");
+    const std::string summaryChannels =
+        Channel("Systems", "2") + Channel("Processed", "1") + Channel("Failed", "1") +
+        "\n<Result><Channel>Unmeasured</Channel>\n<Value>1</Value>\n<LimitMode>1</LimitMode>"
+        "\n<LimitMaxError>0</LimitMaxError></Result>\n";
+    struct Case {
+        std::string item;
+        std::string channel;
+        std::string lockStep;
+    } cases[] = {
+        {"No_of_Locks",
+         "\n<Result><Channel>PRD</Channel>\n<Value>5</Value>\n<LimitMode>1</LimitMode>"
+         "\n<LimitMaxWarning>1</LimitMaxWarning></Result>\n",
+         "CountLockWaiters"},
+        {"Longest_Wait",
+         "\n<Result><Channel>PRD</Channel>\n<Unit>TimeSeconds</Unit>\n<Value>90</Value>"
+         "\n<LimitMode>1</LimitMode>\n<LimitMaxWarning>30</LimitMaxWarning></Result>\n",
+         "CountLockWaiters with lines"},
+        {"Oldest_Lock",
+         "\n<Result><Channel>PRD</Channel>\n<Unit>TimeSeconds</Unit>\n<Value>600</Value>"
+         "</Result>\n",
+         "CountLockWaiters with lines"},
+        {"Blockers", Channel("PRD", "2"), "CountLockWaiters with lines"},
+    };
+    for (const Case& c : cases) {
+        files_.Add(kSensorFolder + "SAP Vantorix.Gbl",
+                   "# GSNG: LOCKS     : PRD.P00#QAS.P00#\r\n"
+                   "# GSNX: LOCKS     : Item=" +
+                       c.item + ",Sensor=\"SAP Trevalunda\",Alias\r\n");
+        out_ = {};
+        landscape_.calls.clear();
+        EXPECT_EQ(Run({"GLOBAL", "LOCKS"}), ExitCode::Success) << c.item;
+        EXPECT_EQ(out_.Text(), kOpening + c.channel + summaryChannels + "\n<Text>(***) " + c.item +
+                                   ": NoSystems=2, Processed=1, Failed=1 </Text>\n\n</Prtg>\n\n")
+            << c.item;
+        EXPECT_EQ(landscape_.calls[2], c.lockStep) << c.item;
+    }
+}
+
 // A run of its own for each case of a table.
 struct FreshRun final : SensorRunTest {
     void TestBody() override {}

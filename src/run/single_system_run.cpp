@@ -114,7 +114,8 @@ Result<ExitCode> SingleSystemRun(RunRecords& records, RunServices& services) {
 
     TellObserver(services, [&](RunObserver& observer) { observer.SystemStarts(0, *records.rfc); });
     Result<SystemMeasurement> measured =
-        MeasureSystem(*records.rfc, LogonDataFor(profile, run.Keywords), records.rfcStep);
+        MeasureSystem(*records.rfc, LogonDataFor(profile, run.Keywords), records.rfcStep,
+                      RunReadsLockWaiterLines(run));
     if (!measured.ok()) {
         return measured.fatal();
     }
@@ -123,8 +124,13 @@ Result<ExitCode> SingleSystemRun(RunRecords& records, RunServices& services) {
     if (!count.ok()) {
         return count.fatal();
     }
-    WriteLockResult(records.document, profile.Destination, count.value(),
-                    LockChannelLimits(records.settings));
+    if (const std::optional<LockFigures>& figures = measured.value().figures) {
+        WriteLockResult(records.document, profile.Destination, count.value(), *figures,
+                        LockChannelLimits(records.settings), WaitChannelLimits(records.settings));
+    } else {
+        WriteLockResult(records.document, profile.Destination, count.value(),
+                        LockChannelLimits(records.settings));
+    }
     const platform::OutputHold answer = services.out.BeginAnswer();
     services.out.Write(records.document.Text());
     services.files.Remove(std::string(kRfcTraceFile));

@@ -100,10 +100,12 @@ Status SystemPieces::WritePiece(std::size_t index) {
         NoteUnmeasured(system, answer);
     }
     std::string piece;
-    if (measured && records_.context.ItemName == kLockItem) {
-        piece +=
-            records_.document.ChannelPiece(system.SystemLabel, std::to_string(measurement.count),
-                                           "", LockChannelLimits(records_.settings));
+    const std::optional<ItemChannel> channel =
+        measured ? ItemChannelOf(records_.context.ItemName, measurement, records_.settings)
+                 : std::nullopt;
+    if (channel) {
+        piece += records_.document.ChannelPiece(system.SystemLabel, channel->value, channel->unit,
+                                                channel->limits);
     }
     if (records_.context.VerboseConsole) {
         piece += "\n" +

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "config/sensor_listing.h"
+#include "run/lock_channels.h"
 
 namespace trevalunda::tool {
 namespace {
@@ -18,14 +19,14 @@ std::string Channels(std::size_t count) {
 }  // namespace
 
 std::size_t MostChannels(std::size_t systems, std::string_view item, bool summaryChannels) {
-    if (item != kLockItem) {
+    if (!ItemHasChannels(item)) {
         return 0;
     }
     return systems + (summaryChannels ? std::size(kSummaryChannelNames) : 0);
 }
 
 std::string ChannelCountText(std::size_t systems, std::string_view item, bool summaryChannels) {
-    if (item != kLockItem) {
+    if (!ItemHasChannels(item)) {
         return "a run of the item " + Quoted(item) + " writes no channels";
     }
     const std::size_t channels = MostChannels(systems, item, summaryChannels);

@@ -639,5 +639,130 @@ TEST(SensorBesideToolTest, KeepsTheFolderAndTheExtension) {
     EXPECT_EQ(SensorBesideTool("trevalunda-profile"), "trevalunda");
 }
 
+LockWaiter Waiter(int number, std::uint32_t waited) {
+    LockWaiter line;
+    line.object = "OBJ" + std::to_string(number);
+    line.holder = {200 + number, "h", 4000 + number};
+    line.waiter = {300 + number, "w", 5000 + number};
+    line.heldSeconds = 60;
+    line.waitedSeconds = waited;
+    line.lockLevel = 6;
+    line.addInfo = "info " + std::to_string(number);
+    return line;
+}
+
+std::string WaiterLine(int number, std::uint32_t waited) {
+    const std::string n = std::to_string(number);
+    return "Waiter.........: OBJ" + n + ": session " + std::to_string(300 + number) +
+           " on w (process " + std::to_string(5000 + number) + ") has waited " +
+           std::to_string(waited) + " s for session " + std::to_string(200 + number) +
+           " on h (process " + std::to_string(4000 + number) +
+           "), which has held the lock 60 s; lock level 6; info " + n + "\n";
+}
+
+const std::string kDetailHint =
+    "Waiters........: ,DETAIL in the parameters brings the longest wait, the oldest lock and the "
+    "blockers to PRTG as channels, and so do the items Longest_Wait, Oldest_Lock and Blockers of "
+    "a listing\n";
+
+// Whenever the lock step answers, the report shows how many waited and the ten that waited
+// longest, longest first and of equal waits the earlier line; the run itself, which did not ask
+// for the lines, gets the count alone and prints its usual document.
+TEST(DiagnoseTest, ShowsTheTenLongestWaiters) {
+    DiagnoseWorld world;
+    std::vector<LockWaiter>& lines = world.landscape_.systems["PRD"].lines;
+    const std::uint32_t waits[] = {5, 90, 7, 90, 1, 2, 3, 4, 8, 9, 10, 6, 0};
+    for (int i = 0; i < 13; ++i) {
+        lines.push_back(Waiter(i + 1, waits[i]));
+    }
+    world.landscape_.systems["PRD"].locks.count = 13;
+    EXPECT_EQ(world.Diagnose({"PRD"}), ToolExit::Success);
+    const std::string output = world.Output();
+    const std::string expected =
+        "Lock waiters...: 13 (S_DB_EXCLUSIVE_LOCK_WAITERS in 5 ms)\n" + WaiterLine(2, 90) +
+        WaiterLine(4, 90) + WaiterLine(11, 10) + WaiterLine(10, 9) + WaiterLine(9, 8) +
+        WaiterLine(3, 7) + WaiterLine(12, 6) + WaiterLine(1, 5) + WaiterLine(8, 4) +
+        WaiterLine(7, 3) + "Waiters........: ... and 3 more\n" + kDetailHint + "Files..........: ";
+    EXPECT_NE(output.find(expected), std::string::npos) << output;
+    EXPECT_NE(output.find("<Text>(PRD) Oracle-Locks: No_of_Locks=13 </Text>"), std::string::npos)
+        << output;
+    EXPECT_EQ(world.landscape_.calls[2], "CountLockWaiters with lines")
+        << "the diagnosis asked for the lines";
+}
+
+// What keeps the lines from the report: no waiters, a library without the row functions, a
+// row that cannot be read. None of them changes the run's document.
+TEST(DiagnoseTest, WaitersThatCannotBeShown) {
+    struct Case {
+        const char* name;
+        std::function<void(DiagnoseWorld&)> arrange;
+        std::string after;  // what follows the line of the lock waiters
+    } cases[] = {
+        {"no waiters", [](DiagnoseWorld& t) { t.landscape_.systems["PRD"].locks.count = 0; },
+         "Files..........: "},
+        {"the library lacks a row function",
+         [](DiagnoseWorld& t) {
+             t.landscape_.systems["PRD"].lines = {Waiter(1, 1)};
+             t.landscape_.missingForLines = "RfcGetInt2";
+         },
+         "Waiters........: not read: the library lacks RfcGetInt2\nFiles..........: "},
+        {"a row that cannot be read",
+         [](DiagnoseWorld& t) {
+             t.landscape_.systems["PRD"].lines = {Waiter(1, 1)};
+             t.landscape_.systems["PRD"].lineReadFails = true;
+             t.landscape_.failureDescription = "error info: row gone";
+         },
+         "Waiters........: the library could not hand them over: error info: row gone\n"
+         "Files..........: "},
+    };
+    for (const Case& c : cases) {
+        DiagnoseWorld world;
+        c.arrange(world);
+        EXPECT_EQ(world.Diagnose({"PRD"}), ToolExit::Success) << c.name;
+        const std::string output = world.Output();
+        const std::size_t locks = output.find("Lock waiters...: ");
+        ASSERT_NE(locks, std::string::npos) << c.name;
+        const std::size_t after = output.find('\n', locks) + 1;
+        EXPECT_EQ(output.substr(after, c.after.size()), c.after) << c.name << "\n" << output;
+        EXPECT_NE(output.find("\nResult.........: the scan succeeds\n"), std::string::npos)
+            << c.name;
+    }
+}
+
+// A run that asks for the lines gets them through the diagnosis unchanged; with a library that
+// cannot read them the run ends before its logon, and the report says why.
+TEST(DiagnoseTest, DetailOfTheRunItself) {
+    DiagnoseWorld world;
+    world.landscape_.systems["PRD"].lines = {Waiter(1, 30), Waiter(2, 40)};
+    world.landscape_.systems["PRD"].locks.count = 2;
+    EXPECT_EQ(world.Diagnose({"PRD", ",DETAIL"}), ToolExit::Success);
+    EXPECT_NE(world.Output().find(WaiterLine(2, 40) + WaiterLine(1, 30) + kDetailHint),
+              std::string::npos)
+        << world.Output();
+    EXPECT_NE(world.Output().find("No_of_Locks=2 Longest_Wait=40 s (OBJ2, held by session 202 "
+                                  "on h for 60 s) Blockers=2 "),
+              std::string::npos)
+        << world.Output();
+
+    DiagnoseWorld refused;
+    refused.landscape_.missingForLines = "RfcMoveTo";
+    EXPECT_EQ(refused.Diagnose({"PRD", ",DETAIL"}), ToolExit::Refused);
+    const std::string message =
+        "Error 1057: Function RfcMoveTo missing in RFC library librfc32.dll, needed for ,DETAIL "
+        "and the items Longest_Wait, Oldest_Lock and Blockers...";
+    EXPECT_NE(refused.Output().find("Library........: librfc32.dll, the classic RFC library, "
+                                    "loaded in 5 ms\nLibrary........: " +
+                                    message + "\nFiles..........: "),
+              std::string::npos)
+        << refused.Output();
+    EXPECT_TRUE(refused.Output().ends_with(
+        "What to do.....: install a NetWeaver RFC library that reads a table's rows (RfcMoveTo, "
+        "RfcGetCurrentRow, RfcGetInt and RfcGetInt2, as SAP's NetWeaver RFC SDK has them), or "
+        "leave ,DETAIL out of the parameters and Longest_Wait, Oldest_Lock and Blockers out of "
+        "the items\n"))
+        << refused.Output();
+    EXPECT_TRUE(refused.landscape_.calls.empty());
+}
+
 }  // namespace
 }  // namespace trevalunda::tool

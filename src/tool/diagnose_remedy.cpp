@@ -391,6 +391,12 @@ std::optional<std::string> LibraryChoiceText(const RemedyContext& context) {
 }
 
 std::string LibraryRemedy(const RemedyContext& context, const Fatal& failure) {
+    if (failure.number == 1057) {
+        return "install a NetWeaver RFC library that reads a table's rows (RfcMoveTo, "
+               "RfcGetCurrentRow, RfcGetInt and RfcGetInt2, as SAP's NetWeaver RFC SDK has "
+               "them), or leave ,DETAIL out of the parameters and Longest_Wait, Oldest_Lock and "
+               "Blockers out of the items";
+    }
     if (failure.number == 1051) {
         return "name the classic or the NetWeaver RFC library with RfcLibrary= in the settings "
                "file; this library lacks a function that the sensor calls";

@@ -168,6 +168,13 @@ void ReportLibrary(Report& report) {
     }
     if (library.failure) {
         report.Remedy(Weight::Ending, LibraryRemedy(report.Context(), *library.failure));
+        return;
+    }
+    // A library that cannot read the lock waiters' lines ends a run that asks for them.
+    const Status& failure = report.Seen().failure;
+    if (failure && failure->number == 1057) {
+        report.Line("Library", failure->message);
+        report.Remedy(Weight::Ending, LibraryRemedy(report.Context(), *failure));
     }
 }
 
@@ -295,6 +302,32 @@ bool ReportIdentity(Report& report, const SystemSeen& system, bool multi) {
     return true;
 }
 
+// The lines that waited longest, and what brings their figures to PRTG.
+void ReportWaiters(Report& report, const SystemSeen& system, std::uint32_t count) {
+    if (!system.waiters || count == 0) {
+        return;
+    }
+    const WaitersSeen& waiters = *system.waiters;
+    if (!waiters.unread.empty()) {
+        report.Line("Waiters", waiters.unread);
+        return;
+    }
+    if (waiters.lines == 0) {
+        return;  // the library handed none over
+    }
+    for (const LockWaiter& line : waiters.longest) {
+        report.Line("Waiter", WaiterText(line));
+    }
+    if (waiters.lines > waiters.longest.size()) {
+        report.Line("Waiters",
+                    "... and " + std::to_string(waiters.lines - waiters.longest.size()) + " more");
+    }
+    report.Line("Waiters",
+                ",DETAIL in the parameters brings the longest wait, the oldest lock and the "
+                "blockers to PRTG as channels, and so do the items Longest_Wait, Oldest_Lock and "
+                "Blockers of a listing");
+}
+
 void ReportLockWaiters(Report& report, const SystemSeen& system, bool multi) {
     if (!system.locks || !Shows(system, kLockWaitersStep)) {
         return;
@@ -308,6 +341,7 @@ void ReportLockWaiters(Report& report, const SystemSeen& system, bool multi) {
         return;
     }
     report.Line("Lock waiters", std::to_string(locks.count) + step);
+    ReportWaiters(report, system, locks.count);
 }
 
 // What kept the system from an answer: the library's own failure, its time limit in a

@@ -16,6 +16,7 @@
 #include "run/listed_system.h"
 #include "run/run_context.h"
 #include "run/run_observer.h"
+#include "tool/diagnose_waiters.h"
 
 namespace trevalunda::tool {
 
@@ -37,6 +38,7 @@ struct SystemSeen {
     std::optional<StepSeen<LogonOutcome>> logon;
     std::optional<StepSeen<IdentityOutcome>> identity;
     std::optional<StepSeen<LockWaitersOutcome>> locks;
+    std::optional<WaitersSeen> waiters;       // the lines, once the lock step answered
     std::optional<std::string> libraryError;  // the operation that failed inside the library
     std::string failureDescription;           // the library's words about the failed step
     // The step that the run waits for (it counts as finished once the run has gone on), since

@@ -87,10 +87,37 @@ Result<IdentityOutcome> WatchedRfcClient::AskIdentity() {
         [](const IdentityOutcome& identity) { return identity.ending != CallEnding::Answered; });
 }
 
-Result<LockWaitersOutcome> WatchedRfcClient::CountLockWaiters() {
-    return Step(
-        kLockWaitersStep, &SystemSeen::locks, [&] { return client_->CountLockWaiters(); },
+// The report shows the lines that waited longest whenever the library can hand them over: a
+// run that asks for them gets them as ever; for one that does not, the diagnosis asks itself
+// and hands the run the count alone, so that a line the library cannot read changes nothing
+// of the run's outcome.
+Result<LockWaitersOutcome> WatchedRfcClient::CountLockWaiters(LockWaiterSink* lines) {
+    const std::string_view missing = client_->MissingForLockWaiterLines();
+    const bool ownRequest = lines == nullptr && missing.empty();
+    LongestWaiters longest(lines);
+    std::string unread;
+    if (lines == nullptr && !missing.empty()) {
+        unread = "not read: the library lacks " + std::string(missing);
+    }
+    Result<LockWaitersOutcome> outcome = Step(
+        kLockWaitersStep, &SystemSeen::locks,
+        [&] {
+            Result<LockWaitersOutcome> counted =
+                client_->CountLockWaiters(lines != nullptr || ownRequest ? &longest : nullptr);
+            if (ownRequest && counted.ok() && counted.value().lineReadFailed) {
+                unread = "the library could not hand them over: " + client_->DescribeLastFailure();
+                counted = LockWaitersOutcome{CallEnding::Answered, "", counted.value().count};
+            }
+            return counted;
+        },
         [](const LockWaitersOutcome& locks) { return locks.ending != CallEnding::Answered; });
+    if (outcome.ok() && outcome.value().ending == CallEnding::Answered) {
+        WaitersSeen waiters = longest.Seen();
+        waiters.unread = std::move(unread);
+        const platform::OutputHold hold = out_.Hold();
+        Serving().waiters = std::move(waiters);
+    }
+    return outcome;
 }
 
 // No document names the close: it has finished once the library returns.

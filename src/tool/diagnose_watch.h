@@ -31,7 +31,10 @@ class WatchedRfcClient final : public RfcClient {
 
     Result<LogonOutcome> LogOn(const LogonData& system) override;
     Result<IdentityOutcome> AskIdentity() override;
-    Result<LockWaitersOutcome> CountLockWaiters() override;
+    Result<LockWaitersOutcome> CountLockWaiters(LockWaiterSink* lines = nullptr) override;
+    std::string_view MissingForLockWaiterLines() const override {
+        return client_->MissingForLockWaiterLines();
+    }
     void Close() override;
     std::string FailureFinding() override { return client_->FailureFinding(); }
     RfcLibraryKind Kind() const override { return client_->Kind(); }

@@ -7,6 +7,7 @@
 #include "config/profile_password.h"
 #include "config/system_profile.h"
 #include "run/channel_names.h"
+#include "run/lock_channels.h"
 #include "tool/channel_report.h"
 #include "tool/listed_profiles.h"
 #include "tool/listing_entries.h"
@@ -101,9 +102,10 @@ std::string EntryText(const ListedEntry& listed, std::size_t number, const Label
 
 std::string ItemText(const std::string& item) {
     std::string text = "item " + Quoted(item);
-    if (item != kLockItem) {
-        text += "; only " + std::string(kLockItem) +
-                " writes a channel for each system, any other item is only counted in the summary";
+    if (!ItemHasChannels(item)) {
+        text += "; only " + std::string(kLockItem) + ", " + std::string(kLongestWaitChannel) +
+                ", " + std::string(kOldestLockChannel) + " and " + std::string(kBlockersChannel) +
+                " write a channel for each system, any other item is only counted in the summary";
     }
     return text;
 }

@@ -121,10 +121,26 @@ TEST(ListingReportTest, ItemListingWithAnItemThatWritesNoChannels) {
               "(in this letter case)\n"
               "in/Vantorix.Prf:3: system 1 \"PRD.P00\", label \"PRD.P00\"\n"
               "in/Vantorix.Prf:3: system 2 \"QAS.P00\", label \"QAS.P00\"\n"
-              "in/Vantorix.Prf: item \"Locks Now\"; only No_of_Locks writes a channel for each "
-              "system, any other item is only counted in the summary\n"
+              "in/Vantorix.Prf: item \"Locks Now\"; only No_of_Locks, Longest_Wait, Oldest_Lock "
+              "and Blockers write a channel for each system, any other item is only counted in "
+              "the summary\n"
               "in/Vantorix.Prf: label kind Profile: each system's channel is named by its entry "
               "as written\n");
+}
+
+// The items of the lock waiters' figures write a channel for each system, as No_of_Locks does;
+// their spelling counts.
+TEST(ListingReportTest, ItemsThatWriteChannels) {
+    for (const char* item : {"No_of_Locks", "Longest_Wait", "Oldest_Lock", "Blockers"}) {
+        const ListingReport report =
+            ReportListing("in/Vantorix.Prf", "# Gsng: xxxxxxxxxxxxPRD.P00#\n", ItemRequest(item));
+        EXPECT_NE(report.text.find("item \"" + std::string(item) + "\"\n"), std::string::npos)
+            << report.text;
+    }
+    const ListingReport lowerCase = ReportListing(
+        "in/Vantorix.Prf", "# Gsng: xxxxxxxxxxxxPRD.P00#\n", ItemRequest("longest_wait"));
+    EXPECT_NE(lowerCase.text.find("item \"longest_wait\"; only No_of_Locks"), std::string::npos)
+        << lowerCase.text;
 }
 
 TEST(ListingReportTest, RefusedListingsGiveTheSensorsErrorAndItsCause) {

@@ -77,6 +77,27 @@ std::string LibraryLine(RfcKind kind) {
            ", loaded in n ms\n";
 }
 
+// The report's lines of the lock waiters that rfcsim generates for a system, longest wait first.
+std::string WaiterLines(const std::string& host, int locks) {
+    constexpr const char* kObjects[] = {"SAPSR3.VBHDR", "SAPSR3.NRIV", "SAPSR3.DDLOG"};
+    std::string lines;
+    for (int n = locks; n >= 1; --n) {
+        const auto number = [](int value) { return std::to_string(value); };
+        lines += std::string("Waiter.........: ") + kObjects[(n - 1) % 3] + ": session " +
+                 number(300 + n) + " on " + host + " (process " + number(5000 + n) +
+                 ") has waited " + number(30 * n) + " s for session " + number(200 + n) + " on " +
+                 host + " (process " + number(4000 + n) + "), which has held the lock " +
+                 number(60 * n) + " s; lock level 6; simulated lock waiter " + number(n) + "\n";
+    }
+    if (locks > 0) {
+        lines +=
+            "Waiters........: ,DETAIL in the parameters brings the longest wait, the oldest lock "
+            "and the blockers to PRTG as channels, and so do the items Longest_Wait, Oldest_Lock "
+            "and Blockers of a listing\n";
+    }
+    return lines;
+}
+
 // The lines of a measured system's steps.
 std::string MeasuredLines(const std::string& host = "hPRD", int locks = 5) {
     return "Logon..........: done in n ms\n"
@@ -84,7 +105,8 @@ std::string MeasuredLines(const std::string& host = "hPRD", int locks = 5) {
            host +
            " (RFC_SYSTEM_INFO in n ms)\n"
            "Lock waiters...: " +
-           std::to_string(locks) + " (S_DB_EXCLUSIVE_LOCK_WAITERS in n ms)\n";
+           std::to_string(locks) + " (S_DB_EXCLUSIVE_LOCK_WAITERS in n ms)\n" +
+           WaiterLines(host, locks);
 }
 
 // The report's end: the files, the exit code and the sensor's document, and the last line.
@@ -313,8 +335,8 @@ TEST_P(DiagnoseListingTest, DeadlineKeepsTheSystemsThatFinished) {
         "Logon data.....: QAS, client 100, host sapqas, system number 00\n"
         "Deadline.......: the library had not finished the step logon "
         "after n ms (Timeout=1)\n";
-    EXPECT_NE(report.find("Lock waiters...: 5 (S_DB_EXCLUSIVE_LOCK_WAITERS in n ms)\n" + qasBlock +
-                          "Files..........: "),
+    EXPECT_NE(report.find("Lock waiters...: 5 (S_DB_EXCLUSIVE_LOCK_WAITERS in n ms)\n" +
+                          WaiterLines("hPRD", 5) + qasBlock + "Files..........: "),
               std::string::npos)
         << report;
     EXPECT_TRUE(report.ends_with(

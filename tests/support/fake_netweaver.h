@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,18 @@ struct FakeNetWeaverState {
                                                 {"RFCHOST", u"hprd    "}};
     unsigned rows = 4;
     int liveFunctions = 0;
+    // The rows of the lock waiters' table, for a library with the row functions: text fields
+    // blank-padded as the library hands them out, integer fields by name.
+    struct Row {
+        std::map<std::string, std::u16string> chars;
+        std::map<std::string, std::int32_t> ints;
+        std::int16_t level = 0;
+    };
+    std::vector<Row> tableRows;
+    unsigned currentRow = 0;
+    // The row at which the failing row step ("moveto", "currentrow", "rowchars", "int",
+    // "int2") fails; any row when negative.
+    int failingRow = -1;
 };
 
 inline FakeNetWeaverState fakeNetWeaver;
@@ -49,6 +62,19 @@ inline int kFakeConnection = 0;
 inline int kFakeDescription = 0;
 inline int kFakeFunction = 0;
 inline int kFakeContainer = 0;
+inline int kFakeRow = 0;
+
+// FailsAt for a step of reading the rows, at the row that the test names.
+inline bool FailsAtRow(const char* step, NwRfcErrorInfo* info) {
+    const bool thisRow =
+        fakeNetWeaver.failingRow < 0 ||
+        static_cast<unsigned>(fakeNetWeaver.failingRow) == fakeNetWeaver.currentRow;
+    if (!thisRow) {
+        *info = NwRfcErrorInfo{};
+        return false;
+    }
+    return FailsAt(step, info);
+}
 
 extern "C" {
 inline NwRfcConnectionHandle FakeOpenConnection(const NwRfcConnectionParameter* parameters,
@@ -92,9 +118,19 @@ inline NwRfcReturnCode FakeGetStructure(NwRfcDataContainer, const char16_t* name
     *structure = &kFakeContainer;
     return FailsAt("structure", info) ? info->code : 0;
 }
-inline NwRfcReturnCode FakeGetChars(NwRfcDataContainer, const char16_t* field, char16_t* buffer,
-                                    unsigned length, NwRfcErrorInfo* info) {
+inline NwRfcReturnCode FakeGetChars(NwRfcDataContainer container, const char16_t* field,
+                                    char16_t* buffer, unsigned length, NwRfcErrorInfo* info) {
     fakeNetWeaver.calls.push_back("RfcGetChars " + Narrow(field) + " " + std::to_string(length));
+    if (container == &kFakeRow) {
+        if (FailsAtRow("rowchars", info)) {
+            return info->code;
+        }
+        std::u16string value =
+            fakeNetWeaver.tableRows.at(fakeNetWeaver.currentRow).chars[Narrow(field)];
+        value.resize(length, u' ');
+        value.copy(buffer, length);
+        return 0;
+    }
     if (FailsAt("chars", info)) {
         return info->code;
     }
@@ -119,13 +155,51 @@ inline NwRfcReturnCode FakeSetIniPath(const char16_t* folder, NwRfcErrorInfo*) {
     fakeNetWeaver.iniPath = Narrow(folder);
     return 0;
 }
+inline NwRfcReturnCode FakeMoveTo(NwRfcTableHandle, unsigned index, NwRfcErrorInfo* info) {
+    fakeNetWeaver.calls.push_back("RfcMoveTo " + std::to_string(index));
+    fakeNetWeaver.currentRow = index;
+    return FailsAtRow("moveto", info) ? info->code : 0;
+}
+inline NwRfcStructureHandle FakeGetCurrentRow(NwRfcTableHandle, NwRfcErrorInfo* info) {
+    fakeNetWeaver.calls.push_back("RfcGetCurrentRow");
+    return FailsAtRow("currentrow", info) ? nullptr : &kFakeRow;
+}
+inline NwRfcReturnCode FakeGetInt(NwRfcDataContainer, const char16_t* field, std::int32_t* value,
+                                  NwRfcErrorInfo* info) {
+    fakeNetWeaver.calls.push_back("RfcGetInt " + Narrow(field));
+    if (FailsAtRow("int", info)) {
+        return info->code;
+    }
+    *value = fakeNetWeaver.tableRows.at(fakeNetWeaver.currentRow).ints[Narrow(field)];
+    return 0;
+}
+inline NwRfcReturnCode FakeGetInt2(NwRfcDataContainer, const char16_t* field, std::int16_t* value,
+                                   NwRfcErrorInfo* info) {
+    fakeNetWeaver.calls.push_back("RfcGetInt2 " + Narrow(field));
+    if (FailsAtRow("int2", info)) {
+        return info->code;
+    }
+    *value = fakeNetWeaver.tableRows.at(fakeNetWeaver.currentRow).level;
+    return 0;
+}
 }
 
+// A library without RfcCancel and without the functions that read rows.
 inline NwRfcFunctions FakeNetWeaverFunctions() {
     fakeNetWeaver = FakeNetWeaverState{};
     return {FakeOpenConnection,  FakeCloseConnection, FakeGetFunctionDesc, FakeCreateFunction,
             FakeDestroyFunction, FakeInvoke,          FakeGetStructure,    FakeGetChars,
             FakeGetTable,        FakeGetRowCount,     FakeSetIniPath};
+}
+
+// The same library with the functions that read a table's rows.
+inline NwRfcFunctions FakeNetWeaverFunctionsWithRows() {
+    NwRfcFunctions functions = FakeNetWeaverFunctions();
+    functions.RfcMoveTo = FakeMoveTo;
+    functions.RfcGetCurrentRow = FakeGetCurrentRow;
+    functions.RfcGetInt = FakeGetInt;
+    functions.RfcGetInt2 = FakeGetInt2;
+    return functions;
 }
 
 }  // namespace trevalunda::testing

@@ -34,6 +34,8 @@ struct FakeRfcState {
     int installResult = 0;
     RfcErrorRecord lastError{};
     std::vector<char> tableLine = std::vector<char>(kLockWaiterLineLength);
+    // When given, the lines ItGetLine hands out, line 1 first; otherwise tableLine for each.
+    std::vector<std::vector<char>> tableLines;
     std::string systemInformation;  // the RFCSI record RFC_SYSTEM_INFO hands back
 };
 
@@ -102,7 +104,13 @@ inline std::uint32_t FakeItFill(void*) {
     return fakeRfc.lines;
 }
 inline void* FakeItGetLine(void*, std::uint32_t line) {
-    return line == fakeRfc.failingLine ? nullptr : fakeRfc.tableLine.data();
+    if (line == fakeRfc.failingLine) {
+        return nullptr;
+    }
+    if (line >= 1 && line <= fakeRfc.tableLines.size()) {
+        return fakeRfc.tableLines[line - 1].data();
+    }
+    return fakeRfc.tableLine.data();
 }
 inline int FakeItDelete(void*) {
     fakeRfc.calls.push_back("ItDelete");

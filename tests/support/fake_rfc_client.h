@@ -22,6 +22,9 @@ struct FakeSystem {
     std::string logonReason;  // the library's reason when the logon fails
     IdentityOutcome identity{CallEnding::Answered, "", "ORACLE", "hsys"};
     LockWaitersOutcome locks{CallEnding::Answered, "", 5};
+    // The lines the system hands over when they are asked for; none unless the test gives them.
+    std::vector<LockWaiter> lines;
+    bool lineReadFails = false;  // reading the lines fails after the count, as a failed call
     std::string libraryErrorAt;  // "identity" or "locks": that step fails inside the library
     // Side by side: the step ("logon", "identity" or "locks") waits until the client is
     // cancelled; and the system counts its lock waiters only after the system named here has.
@@ -48,6 +51,8 @@ struct FakeLandscape {
     std::string failureDescription = "error record: message the library's reason";
     RfcLibraryKind kind = RfcLibraryKind::Classic;
     int clientsOpened = 0;
+    // The function that the library lacks for reading the lock waiters' lines; none if empty.
+    std::string missingForLines;
 };
 
 // An RFC client over a landscape in memory, for tests of the runs without a library.
@@ -98,8 +103,11 @@ class FakeRfcClient final : public RfcClient {
         }
         return current_->identity;
     }
-    Result<LockWaitersOutcome> CountLockWaiters() override {
-        Record("CountLockWaiters");
+    Result<LockWaitersOutcome> CountLockWaiters(LockWaiterSink* lines = nullptr) override {
+        Record(lines != nullptr ? "CountLockWaiters with lines" : "CountLockWaiters");
+        if (lines != nullptr && !landscape_.missingForLines.empty()) {
+            return MissingLockWaiterFunction(landscape_.missingForLines, LibraryName());
+        }
         if (current_->libraryErrorAt == "locks") {
             return LibraryError("ItCreate EXCLUSIVE_LOCK_WAITERS");
         }
@@ -113,7 +121,20 @@ class FakeRfcClient final : public RfcClient {
         });
         landscape_.counted.insert(destination_);
         landscape_.progress.notify_all();
+        if (lines != nullptr && current_->locks.ending == CallEnding::Answered) {
+            if (current_->lineReadFails) {
+                LockWaitersOutcome failed{CallEnding::OtherFailure, "", current_->locks.count};
+                failed.lineReadFailed = true;
+                return failed;
+            }
+            for (const LockWaiter& line : current_->lines) {
+                lines->Take(line);
+            }
+        }
         return current_->locks;
+    }
+    std::string_view MissingForLockWaiterLines() const override {
+        return landscape_.missingForLines;
     }
     void Close() override {
         if (current_ != nullptr) {

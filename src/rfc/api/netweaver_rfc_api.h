@@ -3,7 +3,9 @@
 // The C interface of the NetWeaver RFC library as the sensor uses it: records, return codes and
 // function types, for x86-64 with the platform's default C calling convention. The vendor's
 // library (sapnwrfc.dll, libsapnwrfc.so) and the stand-in library rfcsimnw both export the
-// twelve functions below under these names; RfcCancel may be missing in old releases.
+// functions below under these names; RfcCancel may be missing in old releases, and the sensor
+// needs the functions that read a table's rows field by field (RfcMoveTo, RfcGetCurrentRow,
+// RfcGetInt, RfcGetInt2) only for the lines of the lock waiters.
 //
 // Texts are UTF-16 code units, zero-terminated, except the fixed-length buffers that
 // RfcGetChars fills. Handles are opaque pointers; a function that hands out a handle returns
@@ -21,7 +23,8 @@ struct NwRfcFunction;
 using NwRfcConnectionHandle = NwRfcConnection*;
 using NwRfcFunctionDescHandle = NwRfcFunctionDesc*;
 using NwRfcFunctionHandle = NwRfcFunction*;
-// A function or a structure: what RfcGetStructure, RfcGetChars and RfcGetTable read from.
+// A function or a structure (a table's row too): what RfcGetStructure, RfcGetChars, RfcGetInt,
+// RfcGetInt2 and RfcGetTable read from.
 using NwRfcDataContainer = void*;
 using NwRfcStructureHandle = void*;
 using NwRfcTableHandle = void*;
@@ -118,6 +121,17 @@ using NwRfcGetRowCountFunction = NwRfcReturnCode (*)(NwRfcTableHandle, unsigned*
 using NwRfcSetIniPathFunction = NwRfcReturnCode (*)(const char16_t* folder,
                                                     NwRfcErrorInfo* errorInfo);
 using NwRfcCancelFunction = NwRfcReturnCode (*)(NwRfcConnectionHandle, NwRfcErrorInfo* errorInfo);
+// Makes the row at the index (counted from 0) the table's current row.
+using NwRfcMoveToFunction = NwRfcReturnCode (*)(NwRfcTableHandle, unsigned index,
+                                                NwRfcErrorInfo* errorInfo);
+// The table's current row as a structure; null when it fails.
+using NwRfcGetCurrentRowFunction = NwRfcStructureHandle (*)(NwRfcTableHandle,
+                                                            NwRfcErrorInfo* errorInfo);
+// A four-byte and a two-byte integer field of a structure, by the field's name.
+using NwRfcGetIntFunction = NwRfcReturnCode (*)(NwRfcDataContainer, const char16_t* fieldName,
+                                                std::int32_t* value, NwRfcErrorInfo* errorInfo);
+using NwRfcGetInt2Function = NwRfcReturnCode (*)(NwRfcDataContainer, const char16_t* fieldName,
+                                                 std::int16_t* value, NwRfcErrorInfo* errorInfo);
 
 }  // extern "C"
 

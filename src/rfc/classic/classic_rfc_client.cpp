@@ -5,6 +5,7 @@
 
 #include "platform/process.h"
 #include "rfc/classic/error_report.h"
+#include "rfc/classic/lock_waiter_line.h"
 #include "rfc/classic/structures.h"
 #include "rfc/trace_scan.h"
 
@@ -19,13 +20,19 @@ std::string FieldText(const SystemInfoFields& fields, RecordField field) {
     return {start, ::strnlen(start, field.width)};
 }
 
-// Counts the table's lines, fetching each one as the library hands them out.
-Result<std::uint32_t> CountLines(const RfcFunctions& functions, void* table) {
+// Counts the table's lines, fetching each one as the library hands them out; with `lines`,
+// each line goes there as it is fetched.
+Result<std::uint32_t> CountLines(const RfcFunctions& functions, void* table,
+                                 LockWaiterSink* lines) {
     std::uint32_t count = 0;
     for (std::uint32_t line = 1; functions.ItFill(table) >= line; ++line) {
         ++count;
-        if (functions.ItGetLine(table, line) == nullptr) {
+        const void* fetched = functions.ItGetLine(table, line);
+        if (fetched == nullptr) {
             return RfcLibraryError(functions, "ItGetLine EXCLUSIVE_LOCK_WAITERS");
+        }
+        if (lines != nullptr) {
+            lines->Take(ReadLockWaiterLine(static_cast<const char*>(fetched)));
         }
     }
     return count;
@@ -77,7 +84,7 @@ Result<IdentityOutcome> ClassicRfcClient::AskIdentity() {
     return outcome;
 }
 
-Result<LockWaitersOutcome> ClassicRfcClient::CountLockWaiters() {
+Result<LockWaitersOutcome> ClassicRfcClient::CountLockWaiters(LockWaiterSink* lines) {
     char tableName[sizeof kLockWaiterTable];
     std::copy(std::begin(kLockWaiterTable), std::end(kLockWaiterTable), tableName);
     void* table =
@@ -92,7 +99,7 @@ Result<LockWaitersOutcome> ClassicRfcClient::CountLockWaiters() {
         return outcome;
     }
     if (outcome.value().ending == CallEnding::Answered) {
-        Result<std::uint32_t> count = CountLines(functions_, table);
+        Result<std::uint32_t> count = CountLines(functions_, table, lines);
         if (!count.ok()) {
             return count.fatal();
         }

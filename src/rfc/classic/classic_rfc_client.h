@@ -21,7 +21,7 @@ class ClassicRfcClient final : public RfcClient {
 
     Result<LogonOutcome> LogOn(const LogonData& system) override;
     Result<IdentityOutcome> AskIdentity() override;
-    Result<LockWaitersOutcome> CountLockWaiters() override;
+    Result<LockWaitersOutcome> CountLockWaiters(LockWaiterSink* lines = nullptr) override;
     void Close() override;
     std::string FailureFinding() override;
     RfcLibraryKind Kind() const override { return RfcLibraryKind::Classic; }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "output/run_log.h"
 #include "platform/output_sink.h"
 #include "platform/process.h"
+#include "support/collected_lines.h"
 #include "support/fake_file_system.h"
 #include "support/fake_rfc.h"
 
@@ -52,6 +55,30 @@ TEST_F(ClassicClientTest, CountsTheLinesAndDeletesTheTable) {
                                         "RfcReceive", "ItDelete"}));
     client_->Close();
     EXPECT_EQ(fakeRfc.calls.back(), "RfcClose 7");
+}
+
+// The lines are read from what ItGetLine hands out anyway: the library is asked exactly what
+// it is asked for the count alone.
+TEST_F(ClassicClientTest, LinesComeFromTheLinesFetchedForTheCount) {
+    std::vector<char> first(kLockWaiterLineLength, ' ');
+    std::vector<char> second(kLockWaiterLineLength, '\0');
+    std::memcpy(first.data(), "SAPSR3.NRIV", 11);
+    const std::int32_t waited = 90;
+    std::memcpy(first.data() + 168, &waited, sizeof waited);
+    fakeRfc.tableLines = {first, second};
+    fakeRfc.lines = 2;
+    testing::CollectedLines lines;
+    const Result<LockWaitersOutcome> outcome = client_->CountLockWaiters(&lines);
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.value().count, 2u);
+    ASSERT_EQ(lines.lines.size(), 2u);
+    EXPECT_EQ(lines.lines[0].object, "SAPSR3.NRIV");
+    EXPECT_EQ(lines.lines[0].waitedSeconds, 90u);
+    EXPECT_EQ(lines.lines[1].object, "?");
+    EXPECT_EQ(fakeRfc.calls,
+              (std::vector<std::string>{"ItCreate", "RfcCall S_DB_EXCLUSIVE_LOCK_WAITERS",
+                                        "RfcReceive", "ItDelete"}));
+    EXPECT_EQ(client_->MissingForLockWaiterLines(), "") << "ItGetLine is there for the count";
 }
 
 TEST_F(ClassicClientTest, FailedCallLeavesItsReport) {

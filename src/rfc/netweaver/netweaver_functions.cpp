@@ -18,8 +18,26 @@ const char* ResolveNetWeaverFunctions(const platform::SharedLibrary& library, Nw
                                                                           f.RfcSetIniPath);
     const char* missing = resolve.Missing();
     FunctionResolver optional(library);
-    optional("RfcCancel", f.RfcCancel);
+    optional("RfcCancel", f.RfcCancel)("RfcMoveTo", f.RfcMoveTo)(
+        "RfcGetCurrentRow", f.RfcGetCurrentRow)("RfcGetInt", f.RfcGetInt)("RfcGetInt2",
+                                                                          f.RfcGetInt2);
     return missing;
+}
+
+std::string_view MissingRowFunction(const NwRfcFunctions& functions) {
+    if (functions.RfcMoveTo == nullptr) {
+        return "RfcMoveTo";
+    }
+    if (functions.RfcGetCurrentRow == nullptr) {
+        return "RfcGetCurrentRow";
+    }
+    if (functions.RfcGetInt == nullptr) {
+        return "RfcGetInt";
+    }
+    if (functions.RfcGetInt2 == nullptr) {
+        return "RfcGetInt2";
+    }
+    return {};
 }
 
 }  // namespace trevalunda

@@ -12,7 +12,8 @@ class SharedLibrary;
 
 // The functions of SAP's NetWeaver RFC library that the sensor calls. RfcCancel may be
 // missing in old releases: it stays null then, and a system given up keeps its call to its
-// thread.
+// thread. The functions that read a table's rows are needed only for the lines of the lock
+// waiters: each stays null when the library lacks it, and only reading the lines is refused.
 struct NwRfcFunctions {
     NwRfcOpenConnectionFunction RfcOpenConnection = nullptr;
     NwRfcCloseConnectionFunction RfcCloseConnection = nullptr;
@@ -26,6 +27,10 @@ struct NwRfcFunctions {
     NwRfcGetRowCountFunction RfcGetRowCount = nullptr;
     NwRfcSetIniPathFunction RfcSetIniPath = nullptr;
     NwRfcCancelFunction RfcCancel = nullptr;
+    NwRfcMoveToFunction RfcMoveTo = nullptr;
+    NwRfcGetCurrentRowFunction RfcGetCurrentRow = nullptr;
+    NwRfcGetIntFunction RfcGetInt = nullptr;
+    NwRfcGetInt2Function RfcGetInt2 = nullptr;
 };
 
 // True for a library that exports the NetWeaver interface: the function that opens its
@@ -36,8 +41,12 @@ bool IsNetWeaverLibrary(const platform::SharedLibrary& library);
 inline constexpr std::string_view kNetWeaverMark = "RfcOpenConnection";
 
 // Resolves the functions by name into the table; the name of the first required one the
-// library lacks, or null when all were found. RfcCancel is not required.
+// library lacks, or null when all were found. RfcCancel and the functions that read rows are
+// not required.
 const char* ResolveNetWeaverFunctions(const platform::SharedLibrary& library,
                                       NwRfcFunctions& functions);
+
+// The first function that reading a table's rows needs and the library lacks; empty when none.
+std::string_view MissingRowFunction(const NwRfcFunctions& functions);
 
 }  // namespace trevalunda

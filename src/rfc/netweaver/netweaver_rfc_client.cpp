@@ -151,14 +151,77 @@ class NetWeaverRfcClient::RemoteCall {
             return false;
         }
         rows = count;
+        table_ = handle;
+        return true;
+    }
+
+    // Reads each row of the table that CountRows counted once, field by field, as a line of
+    // the lock waiters (EXCLLCKWTS), and hands it on; false with the error info filled when a
+    // read fails.
+    bool ReadLockWaiterRows(std::uint32_t rows, LockWaiterSink& lines, NwRfcErrorInfo& info) {
+        for (std::uint32_t index = 0; index < rows; ++index) {
+            if (functions_.RfcMoveTo(table_, index, &info) != kNwRfcOk) {
+                return false;
+            }
+            NwRfcStructureHandle row = functions_.RfcGetCurrentRow(table_, &info);
+            if (row == nullptr) {
+                return false;
+            }
+            LockWaiter line;
+            if (!ReadLockWaiter(row, line, info)) {
+                return false;
+            }
+            lines.Take(line);
+        }
         return true;
     }
 
   private:
+    bool ReadLockWaiter(NwRfcStructureHandle row, LockWaiter& line, NwRfcErrorInfo& info) {
+        std::int32_t held = 0;
+        std::int32_t waited = 0;
+        const bool read =
+            Chars(row, u"OBJ_NAME", 81, line.object, info) &&
+            Int(row, u"HOLDER_SID", line.holder.session, info) &&
+            Chars(row, u"H_HOSTNAME", 32, line.holder.host, info) &&
+            Int(row, u"HOLDER_PID", line.holder.process, info) &&
+            Int(row, u"WAITER_SID", line.waiter.session, info) &&
+            Chars(row, u"W_HOSTNAME", 32, line.waiter.host, info) &&
+            Int(row, u"WAITER_PID", line.waiter.process, info) &&
+            Int(row, u"HELD_SINCE", held, info) && Int(row, u"WAITSSINCE", waited, info) &&
+            functions_.RfcGetInt2(row, u"LOCK_LEVEL", &line.lockLevel, &info) == kNwRfcOk &&
+            Chars(row, u"ADD_INFO", 100, line.addInfo, info);
+        line.heldSeconds = LockWaiterSeconds(held);
+        line.waitedSeconds = LockWaiterSeconds(waited);
+        return read;
+    }
+
+    // A text field of a row, without the blanks that pad it to its length.
+    bool Chars(NwRfcStructureHandle row, const char16_t* field, std::size_t length,
+               std::string& text, NwRfcErrorInfo& info) {
+        buffer_.assign(length, u' ');
+        if (functions_.RfcGetChars(row, field, buffer_.data(), static_cast<unsigned>(length),
+                                   &info) != kNwRfcOk) {
+            return false;
+        }
+        // The padding goes before the conversion, which then has the text alone to convert.
+        const std::size_t end = buffer_.find_last_not_of(std::u16string_view(u" \0", 2));
+        text = LockWaiterText(TextFromUtf16(
+            std::u16string_view(buffer_).substr(0, end == std::u16string::npos ? 0 : end + 1)));
+        return true;
+    }
+
+    bool Int(NwRfcStructureHandle row, const char16_t* field, std::int32_t& value,
+             NwRfcErrorInfo& info) {
+        return functions_.RfcGetInt(row, field, &value, &info) == kNwRfcOk;
+    }
+
     const NwRfcFunctions& functions_;
     NwRfcConnectionHandle connection_;
     std::u16string name_;
     NwRfcFunctionHandle function_ = nullptr;
+    NwRfcTableHandle table_ = nullptr;  // the table that CountRows counted
+    std::u16string buffer_;             // a text field as the library fills it
 };
 
 NetWeaverRfcClient::NetWeaverRfcClient(std::shared_ptr<platform::SharedLibrary> library,
@@ -280,14 +343,28 @@ Result<IdentityOutcome> NetWeaverRfcClient::AskIdentity() {
     return outcome;
 }
 
-Result<LockWaitersOutcome> NetWeaverRfcClient::CountLockWaiters() {
+Result<LockWaitersOutcome> NetWeaverRfcClient::CountLockWaiters(LockWaiterSink* lines) {
+    const std::string_view missing = MissingRowFunction(functions_);
+    if (lines != nullptr && !missing.empty()) {
+        return MissingLockWaiterFunction(missing, LibraryName());
+    }
     LockWaitersOutcome outcome;
     NwRfcErrorInfo info{};
     RemoteCall call(functions_, ConnectionForCall(info), Utf16FromText(kLockWaitersStep));
     if (!Invoke(call, info) || !call.CountRows(u"EXCLUSIVE_LOCK_WAITERS", outcome.count, info)) {
         return LockWaitersOutcome{FailedCall(info), ExceptionOf(info), 0};
     }
+    if (lines != nullptr && !call.ReadLockWaiterRows(outcome.count, *lines, info)) {
+        // The rows are read like the answer of a remote call: a failed read fails the step.
+        LockWaitersOutcome failed{FailedCall(info), ExceptionOf(info), outcome.count};
+        failed.lineReadFailed = true;
+        return failed;
+    }
     return outcome;
+}
+
+std::string_view NetWeaverRfcClient::MissingForLockWaiterLines() const {
+    return MissingRowFunction(functions_);
 }
 
 void NetWeaverRfcClient::Close() {

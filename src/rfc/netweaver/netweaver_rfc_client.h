@@ -27,7 +27,8 @@ class NetWeaverRfcClient final : public RfcClient {
 
     Result<LogonOutcome> LogOn(const LogonData& system) override;
     Result<IdentityOutcome> AskIdentity() override;
-    Result<LockWaitersOutcome> CountLockWaiters() override;
+    Result<LockWaitersOutcome> CountLockWaiters(LockWaiterSink* lines = nullptr) override;
+    std::string_view MissingForLockWaiterLines() const override;
     void Close() override;
     std::string FailureFinding() override;
     RfcLibraryKind Kind() const override { return RfcLibraryKind::NetWeaver; }

@@ -6,6 +6,7 @@
 #include "platform/file_system.h"
 #include "platform/output_sink.h"
 #include "platform/process.h"
+#include "support/collected_lines.h"
 #include "support/fake_file_system.h"
 #include "support/fake_netweaver.h"
 
@@ -179,6 +180,174 @@ TEST_F(NetWeaverClientTest, WithoutAMessageTheTraceFileIsAsked) {
     EXPECT_EQ(client_->FailureFinding(), " - Look for Trace-File");
     files_.Add("Dev_Rfc.Trc", "ERROR       partner not reached\n");
     EXPECT_EQ(client_->FailureFinding(), " - partner not reached");
+}
+
+// The rows of the lock waiters as the library hands them out: blank-padded texts of their
+// fields' lengths.
+std::vector<testing::FakeNetWeaverState::Row> TwoRows() {
+    testing::FakeNetWeaverState::Row first;
+    first.chars = {{"OBJ_NAME", u"SAPSR3.NRIV"},
+                   {"H_HOSTNAME", u"sapprd01"},
+                   {"W_HOSTNAME", u"sapprd02"},
+                   {"ADD_INFO", u"f\u00FCr <NRIV> & co"}};
+    first.ints = {{"HOLDER_SID", 203},  {"HOLDER_PID", 4711}, {"WAITER_SID", 317},
+                  {"WAITER_PID", 5120}, {"HELD_SINCE", 180},  {"WAITSSINCE", 90}};
+    first.level = 6;
+    testing::FakeNetWeaverState::Row second;
+    second.chars = {{"OBJ_NAME", u""}, {"H_HOSTNAME", std::u16string(u"h\0\0", 3)}};
+    second.ints = {{"HELD_SINCE", -7}, {"WAITSSINCE", -1}};
+    second.level = -2;
+    return {first, second};
+}
+
+class NetWeaverRowsTest : public NetWeaverClientTest {
+  protected:
+    NetWeaverRowsTest() {
+        client_ = std::make_unique<NetWeaverRfcClient>(
+            nullptr, testing::FakeNetWeaverFunctionsWithRows(),
+            RfcClientServices{files_, out_, log_}, kExecutable);
+        client_->SetLibraryName("libsapnwrfc.so");
+        fakeNetWeaver.tableRows = TwoRows();
+        fakeNetWeaver.rows = 2;
+    }
+};
+
+TEST_F(NetWeaverRowsTest, EachRowReadOnceFieldByField) {
+    ASSERT_TRUE(client_->LogOn(System()).value().opened);
+    fakeNetWeaver.calls.clear();
+    testing::CollectedLines lines;
+    const LockWaitersOutcome locks = client_->CountLockWaiters(&lines).value();
+    EXPECT_EQ(locks.ending, CallEnding::Answered);
+    EXPECT_EQ(locks.count, 2u);
+    ASSERT_EQ(lines.lines.size(), 2u);
+    const LockWaiter& first = lines.lines[0];
+    EXPECT_EQ(first.object, "SAPSR3.NRIV");
+    EXPECT_EQ(first.holder.session, 203);
+    EXPECT_EQ(first.holder.host, "sapprd01");
+    EXPECT_EQ(first.holder.process, 4711);
+    EXPECT_EQ(first.waiter.session, 317);
+    EXPECT_EQ(first.waiter.host, "sapprd02");
+    EXPECT_EQ(first.waiter.process, 5120);
+    EXPECT_EQ(first.heldSeconds, 180u);
+    EXPECT_EQ(first.waitedSeconds, 90u);
+    EXPECT_EQ(first.lockLevel, 6);
+    EXPECT_EQ(first.addInfo, "f\xC3\xBCr <NRIV> & co") << "UTF-16 as UTF-8, nothing escaped yet";
+    const LockWaiter& second = lines.lines[1];
+    EXPECT_EQ(second.object, "?") << "empty after the padding";
+    EXPECT_EQ(second.holder.host, "h") << "zero units pad too";
+    EXPECT_EQ(second.heldSeconds, 0u) << "negative";
+    EXPECT_EQ(second.waitedSeconds, 0u) << "negative";
+    EXPECT_EQ(second.lockLevel, -2);
+    const std::vector<std::string> row = {
+        "RfcGetCurrentRow",          "RfcGetChars OBJ_NAME 81", "RfcGetInt HOLDER_SID",
+        "RfcGetChars H_HOSTNAME 32", "RfcGetInt HOLDER_PID",    "RfcGetInt WAITER_SID",
+        "RfcGetChars W_HOSTNAME 32", "RfcGetInt WAITER_PID",    "RfcGetInt HELD_SINCE",
+        "RfcGetInt WAITSSINCE",      "RfcGetInt2 LOCK_LEVEL",   "RfcGetChars ADD_INFO 100"};
+    std::vector<std::string> expected = {"RfcGetFunctionDesc S_DB_EXCLUSIVE_LOCK_WAITERS",
+                                         "RfcInvoke", "RfcGetTable EXCLUSIVE_LOCK_WAITERS",
+                                         "RfcMoveTo 0"};
+    expected.insert(expected.end(), row.begin(), row.end());
+    expected.push_back("RfcMoveTo 1");
+    expected.insert(expected.end(), row.begin(), row.end());
+    EXPECT_EQ(fakeNetWeaver.calls, expected);
+    EXPECT_EQ(fakeNetWeaver.liveFunctions, 0);
+}
+
+TEST_F(NetWeaverRowsTest, WithoutLinesOnlyTheCount) {
+    ASSERT_TRUE(client_->LogOn(System()).value().opened);
+    fakeNetWeaver.calls.clear();
+    EXPECT_EQ(client_->CountLockWaiters().value().count, 2u);
+    EXPECT_EQ(fakeNetWeaver.calls,
+              (std::vector<std::string>{"RfcGetFunctionDesc S_DB_EXCLUSIVE_LOCK_WAITERS",
+                                        "RfcInvoke", "RfcGetTable EXCLUSIVE_LOCK_WAITERS"}));
+    EXPECT_EQ(client_->MissingForLockWaiterLines(), "");
+}
+
+TEST_F(NetWeaverRowsTest, NoRowsNoReads) {
+    fakeNetWeaver.rows = 0;
+    ASSERT_TRUE(client_->LogOn(System()).value().opened);
+    fakeNetWeaver.calls.clear();
+    testing::CollectedLines lines;
+    EXPECT_EQ(client_->CountLockWaiters(&lines).value().count, 0u);
+    EXPECT_TRUE(lines.lines.empty());
+    EXPECT_EQ(fakeNetWeaver.calls.back(), "RfcGetTable EXCLUSIVE_LOCK_WAITERS");
+}
+
+// A failed read of a row or field fails the step as a failed call does, with the library's
+// reason; the lines before it were handed over, and the function is destroyed.
+TEST_F(NetWeaverRowsTest, FailedRowReadFailsTheStep) {
+    struct Case {
+        const char* step;
+        int code;
+        CallEnding ending;
+    } cases[] = {
+        {"moveto", kNwRfcTableMoveEof, CallEnding::OtherFailure},
+        {"currentrow", kNwRfcInvalidHandle, CallEnding::OtherFailure},
+        {"rowchars", kNwRfcBufferTooSmall, CallEnding::OtherFailure},
+        {"int", kNwRfcConversionFailure, CallEnding::OtherFailure},
+        {"int2", kNwRfcCommunicationFailure, CallEnding::CommunicationFailure},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(client_->LogOn(System()).value().opened) << c.step;
+        FailAt(c.step, c.code, u"row\nnot read");
+        fakeNetWeaver.failingRow = 1;
+        testing::CollectedLines lines;
+        const LockWaitersOutcome locks = client_->CountLockWaiters(&lines).value();
+        EXPECT_EQ(locks.ending, c.ending) << c.step;
+        EXPECT_TRUE(locks.lineReadFailed) << c.step;
+        EXPECT_EQ(locks.count, 2u) << c.step;
+        EXPECT_EQ(lines.lines.size(), 1u) << c.step << ": the first row was read";
+        EXPECT_EQ(client_->FailureFinding(), " - row not read") << c.step;
+        EXPECT_EQ(fakeNetWeaver.liveFunctions, 0) << c.step;
+    }
+}
+
+// A library without one of the row functions loads and counts; the lines alone are refused,
+// before the library is asked anything, naming the first function it lacks.
+TEST_F(NetWeaverRowsTest, LibraryWithoutARowFunctionRefusesTheLines) {
+    struct Case {
+        NwRfcFunctions functions;
+        std::string missing;
+    } cases[] = {
+        {testing::FakeNetWeaverFunctions(), "RfcMoveTo"},
+        {[] {
+             NwRfcFunctions f = testing::FakeNetWeaverFunctionsWithRows();
+             f.RfcGetCurrentRow = nullptr;
+             return f;
+         }(),
+         "RfcGetCurrentRow"},
+        {[] {
+             NwRfcFunctions f = testing::FakeNetWeaverFunctionsWithRows();
+             f.RfcGetInt = nullptr;
+             return f;
+         }(),
+         "RfcGetInt"},
+        {[] {
+             NwRfcFunctions f = testing::FakeNetWeaverFunctionsWithRows();
+             f.RfcGetInt2 = nullptr;
+             return f;
+         }(),
+         "RfcGetInt2"},
+    };
+    for (const Case& c : cases) {
+        NetWeaverRfcClient client(nullptr, c.functions, RfcClientServices{files_, out_, log_},
+                                  kExecutable);
+        client.SetLibraryName("libsapnwrfc.so");
+        EXPECT_EQ(client.MissingForLockWaiterLines(), c.missing);
+        ASSERT_TRUE(client.LogOn(System()).value().opened) << c.missing;
+        EXPECT_EQ(client.CountLockWaiters().value().count, 4u) << c.missing;
+        fakeNetWeaver.calls.clear();
+        testing::CollectedLines lines;
+        const Result<LockWaitersOutcome> refused = client.CountLockWaiters(&lines);
+        ASSERT_FALSE(refused.ok()) << c.missing;
+        EXPECT_EQ(refused.fatal().number, 1057);
+        EXPECT_FALSE(refused.fatal().libraryError);
+        EXPECT_EQ(refused.fatal().message,
+                  "Error 1057: Function " + c.missing +
+                      " missing in RFC library libsapnwrfc.so, needed for ,DETAIL and the items "
+                      "Longest_Wait, Oldest_Lock and Blockers...");
+        EXPECT_TRUE(fakeNetWeaver.calls.empty()) << c.missing;
+    }
 }
 
 TEST(NetWeaverMessageTest, BlanksFoldedTrimmedAndCut) {
