@@ -1,9 +1,9 @@
 #include "base/output_mode.h"
 
 #include <array>
-#include <functional>
 #include <utility>
 
+#include "base/text.h"
 #include "base/word_table.h"
 
 namespace trevalunda {
@@ -48,7 +48,7 @@ std::string OutputModeWordList() {
 }
 
 std::optional<OutputMode> OutputModeFromWord(std::string_view word) {
-    return ValueIn(kModeWords, word, std::equal_to<>());
+    return ValueIn(kModeWords, word, EqualsIgnoringCase);
 }
 
 }  // namespace trevalunda

@@ -15,8 +15,8 @@ enum class DocumentForm { Xml, Message, Line };
 
 DocumentForm FormOf(OutputMode mode);
 
-// The mode for its word, compared exactly ("EXEXML", "Lumotex", "Morvale", "Brevanta",
-// "Kestrin"); nothing for any other word.
+// The mode for its word ("EXEXML", "Lumotex", "Morvale", "Brevanta", "Kestrin"), in any
+// letter case, as the words of the other settings; nothing for any other word.
 std::optional<OutputMode> OutputModeFromWord(std::string_view word);
 
 // The word of the mode, as the settings file spells it.

@@ -22,6 +22,10 @@ TEST(InstallationSettingsTest, ReadsModeAndLibrary) {
         {"; comment\r\n# comment\r\n\r\noutputmode = Brevanta \r\n", OutputMode::Brevanta, ""},
         {"\xEF\xBB\xBFOUTPUTMODE=Lumotex", OutputMode::Lumotex, ""},
         {"OutputMode=Morvale\nOutputMode=EXEXML\n", OutputMode::Exexml, ""},
+        {"OutputMode=kestrin\n", OutputMode::Kestrin, ""},
+        {"OutputMode=BREVANTA\n", OutputMode::Brevanta, ""},
+        {"OutputMode=Morvale\nOutputMode=exexml\n", OutputMode::Exexml, ""},
+        {"OutputMode=lUMOTEX", OutputMode::Lumotex, ""},
         {"RfcLibrary=C:\\SAP\\librfc32.dll\n", OutputMode::Exexml, "C:\\SAP\\librfc32.dll"},
         {"  rfclibrary=  my lib.so  ", OutputMode::Exexml, "my lib.so"},
         {"OutputMode=\"Kestrin\"\nRfcLibrary = \"C:\\SAP Lib\\librfc32.dll\" ", OutputMode::Kestrin,
@@ -118,9 +122,9 @@ TEST(InstallationSettingsTest, RefusesWhatItDoesNotKnow) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"OutputMode=exexml",
-         "Error 1042: Unknown OutputMode exexml in t.ini line 1 (valid: EXEXML, Lumotex, Morvale, "
-         "Brevanta, Kestrin)..."},
+        {"OutputMode=exe xml",
+         "Error 1042: Unknown OutputMode exe xml in t.ini line 1 (valid: EXEXML, Lumotex, "
+         "Morvale, Brevanta, Kestrin)..."},
         {"; x\nOutputMode=",
          "Error 1042: Unknown OutputMode  in t.ini line 2 (valid: EXEXML, Lumotex, Morvale, "
          "Brevanta, Kestrin)..."},

@@ -51,7 +51,8 @@ std::string_view InsideQuotes(std::string_view line) {
 
 // Each place once: a place looked at again with the same finding (the profile that a sub-folder
 // of the pointer file's folder holds, then opened there) is noted the first time only.
-void Note(SearchTrail* trail, const std::string& path, std::string finding) {
+void Note(SearchTrail* trail, const std::string& path, std::string finding,
+          platform::ReadStatus status) {
     if (trail == nullptr) {
         return;
     }
@@ -60,7 +61,7 @@ void Note(SearchTrail* trail, const std::string& path, std::string finding) {
             return;
         }
     }
-    trail->push_back({path, std::move(finding)});
+    trail->push_back({path, std::move(finding), status});
 }
 
 // The place where the profile was found is refused: its finding says so.
@@ -73,7 +74,7 @@ void NoteRefusal(SearchTrail* trail, const std::string& path, std::string_view w
 std::optional<std::string> Open(const platform::FileSystem& files, const std::string& path,
                                 SearchTrail* trail) {
     platform::FileContent file = files.Read(path);
-    Note(trail, path, ReadFinding(file.status));
+    Note(trail, path, ReadFinding(file.status), file.status);
     if (file.status != platform::ReadStatus::Ok) {
         return std::nullopt;
     }
@@ -89,11 +90,12 @@ Result<ProfileLocation> SearchCustomSensorFolder(const std::string& name,
     const platform::FileContent pointer = files.Read(std::string(kPointerFile));
     if (pointer.status == platform::ReadStatus::Ok) {
         std::string folder = PointerFileFolder(pointer.bytes);
-        Note(trail, std::string(kPointerFile), "names the folder " + folder);
+        Note(trail, std::string(kPointerFile), "names the folder " + folder, pointer.status);
         for (std::string_view subFolder : {kPrtgSubFolder, kCustomSensorSubFolder}) {
             const std::string below = folder + std::string(subFolder) + name;
             const bool there = files.CanOpenForReading(below);
-            Note(trail, below, there ? "found" : "not there");
+            Note(trail, below, there ? "found" : "not there",
+                 there ? platform::ReadStatus::Ok : platform::ReadStatus::Missing);
             if (there) {
                 folder += subFolder;
             }
@@ -106,7 +108,7 @@ Result<ProfileLocation> SearchCustomSensorFolder(const std::string& name,
         found.content = std::move(*content);
     } else {
         Note(trail, std::string(kPointerFile),
-             ReadFinding(pointer.status) + ", so the working folder is next");
+             ReadFinding(pointer.status) + ", so the working folder is next", pointer.status);
         if (auto content = Open(files, name, trail)) {
             found.content = std::move(*content);
             return found;
@@ -201,9 +203,16 @@ Result<ProfileLocation> LocateProfile(const ProfileNaming& naming, LocatePolicy 
         if (!located.ok()) {
             return located;
         }
-        if (!IsCustomSensorFolder(located.value().InstallationFolder)) {
-            NoteRefusal(trail, located.value().InstallationFolder + naming.ProfileName,
-                        "a profile must lie in a folder whose name ends in ExeXml");
+        const std::string& folder = located.value().InstallationFolder;
+        if (!IsCustomSensorFolder(folder)) {
+            // A profile found in the working folder was found by its name alone: the folder
+            // check sees no folder at all, whatever the working folder is called.
+            NoteRefusal(trail, folder + naming.ProfileName,
+                        folder.empty()
+                            ? "the search found it by its name alone, in the working "
+                              "folder, and a profile must lie in a folder that the "
+                              "search names and whose name ends in ExeXml"
+                            : "a profile must lie in a folder whose name ends in ExeXml");
             return Fatal{"Sorry, invalid Path-Usage...", false, kInvalidPathUsage};
         }
     }

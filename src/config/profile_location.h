@@ -54,6 +54,8 @@ Fatal MissingProfile(std::string_view quoted);
 struct SearchedPlace {
     std::string path;
     std::string finding;
+    // What the look for the file there found; the pointer file's place tells its own.
+    platform::ReadStatus status = platform::ReadStatus::Missing;
 };
 using SearchTrail = std::vector<SearchedPlace>;
 

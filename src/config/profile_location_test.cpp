@@ -219,6 +219,16 @@ TEST(ProfileLocationTest, TrailNotesEveryPlaceInTheOrderOfTheSearch) {
          LocatePolicy::SearchCustomSensorFolder,
          {{"C:\\PRTG_Path.Txt", "not there, so the working folder is next"},
           {"PRD.P00",
+           "found, but refused there: the search found it by its name alone, in the working "
+           "folder, and a profile must lie in a folder that the search names and whose name ends "
+           "in ExeXml"}}},
+        {"pointer file's folder refused",
+         {{"C:\\PRTG_Path.Txt", "D:\\Tools\r\n"}, {"D:\\Tools\\PRD.P00", "found"}},
+         LocatePolicy::SearchCustomSensorFolder,
+         {{"C:\\PRTG_Path.Txt", "names the folder D:\\Tools\\"},
+          {prtgBelow + "PRD.P00", "not there"},
+          {"D:\\Tools\\Custom Sensors\\ExeXml\\PRD.P00", "not there"},
+          {"D:\\Tools\\PRD.P00",
            "found, but refused there: a profile must lie in a folder whose name ends in "
            "ExeXml"}}},
         {"nowhere",

@@ -76,6 +76,7 @@ void ForEachLine(std::string_view text, ListingReading& reading, LineHandler han
             reading.systemsLines.back().lineNumber == lineNumber &&
             (reading.cutLines.empty() || reading.cutLines.back() != lineNumber)) {
             reading.cutLines.push_back(lineNumber);
+            reading.listing.cutLines.push_back({lineNumber, reading.listing.SystemList.size()});
         }
         lastLine = lineNumber;
         if (!handle(std::string_view(*line), lineNumber)) {

@@ -27,6 +27,13 @@ std::string_view LabelKindName(LabelKind kind);
 // The item whose multi-system run writes one lock-count channel per system.
 inline constexpr std::string_view kLockItem = "No_of_Locks";
 
+// A systems line longer than the sensor reads: what the sensor read of it ends at `end` of the
+// SystemList, and the rest of the line serves no system.
+struct CutSystemsLine {
+    int lineNumber = 0;
+    std::size_t end = 0;
+};
+
 // What a listing says a multi-system run serves.
 struct SensorListing {
     std::string SystemList;  // profile file names, each ended by "#"
@@ -34,6 +41,8 @@ struct SensorListing {
     LabelKind labelKind = LabelKind::Profile;
     // The global listing's parameter text for the sensor, which replaces the command line's.
     std::optional<std::string> ParameterString;
+    // The systems lines that the sensor read only in part, in file order.
+    std::vector<CutSystemsLine> cutLines;
 };
 
 // The two listings: the systems lines of "Vantorix.Prf" for an "ITEM=" run, and the global

@@ -186,6 +186,29 @@ TEST(SensorListingTest, ReadingKeepsTheLinesThatGaveTheListing) {
     EXPECT_EQ(item.parameterLine, 0);
 }
 
+// A systems line longer than the sensor reads gives its first 198 characters; the listing
+// notes where the systems of that part end, so that the system it cut can be named.
+TEST(SensorListingTest, CutSystemsLinesAreNotedWhereTheirSystemsEnd) {
+    std::string systems;
+    for (int i = 0; i < 18; ++i) {
+        systems += "S" + std::to_string(1000 + i) + ".P00#";  // 10 characters each
+    }
+    const std::string text = "# GSNG: LOCKS     : PRD.P00#\r\n# GSNG: LOCKS     : " + systems +
+                             "\r\n# GSNG: LOCKS     : " + systems.substr(0, 178) +
+                             "\r\n# GSNG: LOCKS     : QAS.P00#\r\n# GSNX: LOCKS     : "
+                             "Item=No_of_Locks " +
+                             std::string(kOwnSensor) + "\r\n";
+    const ListingReading reading = ReadListingLines(text, GlobalRequest("LOCKS"));
+    ASSERT_FALSE(reading.failure.has_value());
+    EXPECT_EQ(reading.cutLines, std::vector<int>{2});
+    ASSERT_EQ(reading.listing.cutLines.size(), 1u);
+    EXPECT_EQ(reading.listing.cutLines[0].lineNumber, 2);
+    // 199 characters of the line are read: its last system loses its "#" and runs into the
+    // first system of the next systems line.
+    EXPECT_EQ(reading.listing.cutLines[0].end, 8u + 179u);
+    EXPECT_EQ(reading.listing.SystemList.substr(8 + 170, 19), "S1017.P00S1000.P00#");
+}
+
 TEST(SensorListingTest, ReadingFailuresAndTheirLines) {
     const std::string systems = "# GSNG: LOCKS     : PRD.P00#\n";
     struct Case {

@@ -1,8 +1,11 @@
 #include "tool/check_command.h"
 
+#include "base/text.h"
 #include "config/installation_settings.h"
 #include "platform/file_system.h"
 #include "tool/profile_report.h"
+#include "tool/report_lines.h"
+#include "tool/settings_warnings.h"
 
 namespace trevalunda::tool {
 namespace {
@@ -21,6 +24,39 @@ ProfileSettings SettingsBeside(const std::string& path, const platform::FileSyst
     return settings;
 }
 
+bool IsSettingsFile(const std::string& path) {
+    return EqualsIgnoringCase(platform::FileNameOf(path), ProfileSettings{}.fileName);
+}
+
+// The settings file as the sensor reads it, and the settings that it takes but that work
+// against each other. True when the sensor takes them.
+bool CheckSettings(const std::string& path, ToolServices& services) {
+    ReportLines report(path);
+    bool there = false;
+    const Result<InstallationSettings> read =
+        ReadInstallationSettings(services.files, path, &there);
+    if (!read.ok()) {
+        report.Add("the sensor refuses these settings: " + read.fatal().message);
+        services.out << report.Take();
+        return false;
+    }
+    report.Add(there ? "the sensor accepts these settings"
+                     : "no such file; without it the sensor takes the default settings");
+    for (const std::string& warning : SettingsWarnings(read.value())) {
+        report.Add(warning);
+    }
+    services.out << report.Take();
+    return true;
+}
+
+bool CheckProfile(const std::string& path, ToolServices& services) {
+    const ProfileReport report =
+        ReportProfile(path, services.files.Read(path), services.files.IsReadableByOthers(path),
+                      services.key, SettingsBeside(path, services.files));
+    services.out << report.text;
+    return report.accepted;
+}
+
 }  // namespace
 
 ToolExit RunCheck(const std::vector<std::string>& arguments, ToolServices& services) {
@@ -32,11 +68,9 @@ ToolExit RunCheck(const std::vector<std::string>& arguments, ToolServices& servi
     }
     bool allAccepted = true;
     for (const std::string& path : arguments) {
-        const ProfileReport report =
-            ReportProfile(path, services.files.Read(path), services.files.IsReadableByOthers(path),
-                          services.key, SettingsBeside(path, services.files));
-        services.out << report.text;
-        allAccepted = allAccepted && report.accepted;
+        const bool accepted =
+            IsSettingsFile(path) ? CheckSettings(path, services) : CheckProfile(path, services);
+        allAccepted = allAccepted && accepted;
     }
     return allAccepted ? ToolExit::Success : ToolExit::Refused;
 }

@@ -37,6 +37,39 @@ TEST(CheckCommandTest, ReportsEveryFileAndExitsZeroOnlyWhenAllAreAccepted) {
     EXPECT_EQ(tool.err.str(), "");
 }
 
+// A file named trevalunda.ini is checked as the sensor reads its settings, with the settings
+// that the sensor takes but that work against each other.
+TEST(CheckCommandTest, ChecksTheSettingsFile) {
+    struct Case {
+        std::string text;  // nothing: no such file
+        ToolExit exit;
+        std::string report;
+    } cases[] = {
+        {"Timeout=50\r\nSystemTimeout=20\r\n", ToolExit::Success,
+         "X\\Trevalunda.INI: the sensor accepts these settings\n"},
+        {"Timeout=40\r\nSystemTimeout=0\r\n", ToolExit::Success,
+         "X\\Trevalunda.INI: the sensor accepts these settings\n"
+         "X\\Trevalunda.INI: warning: SystemTimeout=0 gives no system up: with SAP's NetWeaver "
+         "RFC library one listed system that does not answer holds a multi-system run until the "
+         "deadline, Timeout=40 s, and the run then ends with Error 1060 after the channels "
+         "measured so far (PRTG shows the sensor down) instead of counting that system as "
+         "failed and serving the others; set SystemTimeout=16, below Timeout=40\n"},
+        {"\r\nTimeout=soon\r\n", ToolExit::Refused,
+         "X\\Trevalunda.INI: the sensor refuses these settings: Error 1043: Invalid Timeout "
+         "soon in Trevalunda.INI line 2...\n"},
+        {"", ToolExit::Success,
+         "X\\Trevalunda.INI: no such file; without it the sensor takes the default settings\n"},
+    };
+    for (const Case& c : cases) {
+        ToolHarness tool;
+        if (!c.text.empty()) {
+            tool.files.Add("X\\Trevalunda.INI", c.text);
+        }
+        EXPECT_EQ(RunCheck({"X\\Trevalunda.INI"}, tool.services), c.exit) << c.text;
+        EXPECT_EQ(tool.out.str(), c.report) << c.text;
+    }
+}
+
 // A profile in PRTG's custom-sensor folder is read with the settings file in that folder; the
 // same profile elsewhere with the settings there, if any.
 TEST(CheckCommandTest, SettingsBesideTheProfileDecideWhereCredentialsComeFrom) {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
+#include <map>
 
 #include "platform/library_image.h"
+#include "platform/process.h"
 #include "rfc/rfc_library.h"
 #include "support/fake_rfc_client.h"
+#include "support/library_bytes.h"
 #include "support/profiles.h"
 #include "support/tool_harness.h"
 
@@ -37,13 +41,19 @@ struct DiagnoseWorld {
         };
         harness_.services.sensorServices = [this](platform::FileSystem& files,
                                                   platform::OutputSink& out) {
-            return RunServices{
+            RunServices services{
                 files,
                 out,
                 [] { return std::string("12:00:00"); },
                 sensorFolder_ + "trevalunda-profile.exe",
                 std::make_unique<testing::FakeRfcClients>([this] { return openLibrary_(); }),
                 [](int) { ADD_FAILURE() << "the run's deadline passed"; }};
+            services.environment = [this](std::string_view name) -> std::optional<std::string> {
+                const auto found = environment_.find(std::string(name));
+                return found == environment_.end() ? std::nullopt
+                                                   : std::optional<std::string>(found->second);
+            };
+            return services;
         };
     }
 
@@ -54,6 +64,7 @@ struct DiagnoseWorld {
 
     std::string sensorFolder_;
     std::string workingFolder_ = "D:\\Work\\";
+    std::map<std::string, std::string> environment_;  // the sensor's variables
     std::atomic<long long> ticks_ = 0;
     testing::ToolHarness harness_;
     testing::FakeLandscape landscape_;
@@ -123,9 +134,18 @@ TEST(DiagnoseTest, NamesTheFirstFailingStepAndWhatToDo) {
                  "error record: message Name or password is incorrect";
          },
          "Logon..........: failed after 5 ms: error record: message Name or password is incorrect",
-         "check User, and store the password again (" + kTool +
-             " encode prints the line for it; with Credentials=PrtgLinux or PrtgWindows: the "
-             "device's credentials in PRTG)"},
+         "check User, and store the password again (" + kTool + " encode prints the line for it)"},
+        {"wrong password from PRTG's credentials",
+         [](DiagnoseWorld& t) {
+             t.harness_.files.Add(kSensorFolder + "trevalunda.ini", "Credentials=PrtgWindows\n");
+             t.environment_ = {{"prtg_windowsuser", "monitor"}, {"prtg_windowspassword", "x1"}};
+             t.landscape_.systems["PRD"].reachable = false;
+             t.landscape_.failureDescription = "error info: Name or password is incorrect";
+         },
+         "Logon..........: failed after 5 ms: error info: Name or password is incorrect",
+         "check the user and password in the device's Credentials for Windows Systems in PRTG, "
+         "which PRTG passes as prtg_windowsuser and prtg_windowspassword and the sensor takes as "
+         "Credentials=PrtgWindows selects"},
         {"host not reached",
          [](DiagnoseWorld& t) {
              t.landscape_.systems["PRD"].reachable = false;
@@ -190,6 +210,14 @@ TEST(DiagnoseTest, NamesTheFirstFailingStepAndWhatToDo) {
 // names what to do on this machine.
 TEST(DiagnoseTest, SearchRemediesFitTheInstallation) {
     const std::string elsewhere = "D:\\Monitoring\\PRTG Network Monitor\\Custom Sensors\\EXEXML\\";
+    const std::string onDriveE =
+        "E:\\Program Files (x86)\\PRTG Network Monitor\\Custom Sensors\\EXEXML\\";
+    // Run from the sensor's own folder, the search finds the profile in the working folder by
+    // its name alone.
+    const std::string kFoundByNameAlone =
+        "PRD.P00 in the working folder: found, but refused there: the search found it by its "
+        "name alone, in the working folder, and a profile must lie in a folder that the search "
+        "names and whose name ends in ExeXml";
     struct Case {
         std::string name;
         std::string sensorFolder;
@@ -219,18 +247,41 @@ TEST(DiagnoseTest, SearchRemediesFitTheInstallation) {
              t.harness_.files.Add("PRD.P00", testing::ProfileText());
              t.workingFolder_ = kSensorFolder;
          },
-         "PRD.P00 in the working folder: found, but refused there: a profile must lie in a "
-         "folder whose name ends in ExeXml",
-         "PRTG starts the sensor in another working folder than its own, where the search looks "
-         "first: run the diagnosis from any other folder, as PRTG does (cd /d "
+         kFoundByNameAlone,
+         "the search found PRD.P00 in the working folder by its name alone and refuses a profile "
+         "found so, though this folder's name ends in ExeXml; PRTG starts the sensor by its full "
+         "path in a working folder of its own, and the search then finds the profile beside the "
+         "sensor: run the diagnosis from any other folder, as PRTG runs the sensor (cd /d "
          "C:\\Windows\\Temp), then " +
              kTool + " diagnose PRD \",HOST=sap prd\""},
         {"a copy in the working folder", kSensorFolder,
          [](DiagnoseWorld& t) { t.harness_.files.Add("PRD.P00", testing::ProfileText()); },
-         "PRD.P00 in the working folder: found, but refused there: a profile must lie in a "
-         "folder whose name ends in ExeXml",
+         kFoundByNameAlone,
          "remove PRD.P00 from the working folder: the sensor looks there first and refuses it, "
          "and then finds the one beside it"},
+        {"PRTG on another drive than the working folder", onDriveE, [](DiagnoseWorld&) {},
+         "\\Program Files (x86)\\PRTG Network Monitor\\Custom Sensors\\ExeXml\\PRD.P00: not "
+         "there",
+         "write the line E:\\Program Files (x86)\\PRTG Network Monitor into C:\\PRTG_Path.Txt: "
+         "without it the search looks in \\Program Files (x86)\\PRTG Network Monitor\\Custom "
+         "Sensors\\ExeXml\\ on the drive of the working folder, not on E:, where the sensor and "
+         "its profiles lie"},
+        {"a folder in the profile's place", kSensorFolder,
+         [](DiagnoseWorld& t) {
+             t.harness_.files.Remove(kSensorFolder + "PRD.P00");
+             t.harness_.files.AddFolder(kSensorFolder + "PRD.P00");
+         },
+         "\\Program Files (x86)\\PRTG Network Monitor\\Custom Sensors\\ExeXml\\PRD.P00: not "
+         "there",
+         "put the profile PRD.P00 in the place of " + kSensorFolder +
+             "PRD.P00, which is not a file (a folder of that name): the search looks for the "
+             "profile there"},
+        {"a profile that the sensor may not read", kSensorFolder,
+         [](DiagnoseWorld& t) { t.harness_.files.AddUnreadable(kSensorFolder + "PRD.P00"); },
+         "\\Program Files (x86)\\PRTG Network Monitor\\Custom Sensors\\ExeXml\\PRD.P00: not "
+         "there",
+         "let the account of the PRTG probe service read " + kSensorFolder +
+             "PRD.P00: the search finds the profile there but cannot read it"},
     };
     for (const Case& c : cases) {
         DiagnoseWorld test(c.sensorFolder);
@@ -367,8 +418,11 @@ TEST(DiagnoseTest, DiagnosesEverySystemOfAListing) {
             "Systems........: XXX.P00: not served: its profile is not there\n"
             "Systems........: QAS.P00: failed in the step logon\n"
             "Systems........: PRD.P00: measured\n"
-            "What to do.....: put XXX.P00 into " +
-            folder + ", or take it out of " + folder + "SAP Vantorix.Gbl\n");
+            "What to do.....: XXX.P00: put the profile into " +
+            folder + ", or take it out of " + folder +
+            "SAP Vantorix.Gbl\n"
+            "Also to do.....: QAS.P00: check Host and Sysnr in the profile (or ,HOST= and ,NO= of "
+            "the parameters) and the network between the probe and the system\n");
 }
 
 // With a library that serves threads, the systems are diagnosed side by side, as the sensor
@@ -414,6 +468,148 @@ TEST(DiagnoseTest, ListingThatTheSensorRefuses) {
         "What to do.....: mend the listing: " +
         kTool + " listing \"" + kSensorFolder +
         "SAP Vantorix.Gbl\" \"OTHERS CH=1\" names the line and the cause\n"))
+        << world.Output();
+}
+
+// The remedy at the end is the one of the failure that decides PRTG's document: here the
+// system that is not on Oracle ends the run with Error 1018, though a system before it failed
+// first; each other failing system follows with its own remedy.
+TEST(DiagnoseTest, RemedyOfTheFailureThatDecidesTheDocumentComesFirst) {
+    DiagnoseWorld world;
+    world.harness_.files.Add(kSensorFolder + "SAP Vantorix.Gbl",
+                             "# GSNG: LOCKS     : QAS.P00#MSQ.P00#PRD.P00#\r\n"
+                             "# GSNX: LOCKS     : Item=No_of_Locks,Sensor=\"SAP Trevalunda\"\r\n");
+    world.harness_.files.Add(kSensorFolder + "QAS.P00",
+                             testing::ProfileText({.destination = "QAS", .hostname = "sapqas"}));
+    world.harness_.files.Add(kSensorFolder + "MSQ.P00",
+                             testing::ProfileText({.destination = "MSQ", .hostname = "sapmsq"}));
+    world.landscape_.systems["QAS"] = FakeSystem{};
+    world.landscape_.systems["QAS"].reachable = false;
+    world.landscape_.systems["QAS"].logonReason = "partner not reached";
+    world.landscape_.systems["MSQ"] = FakeSystem{};
+    world.landscape_.systems["MSQ"].identity.databaseSystem = "MSSQL";
+    EXPECT_EQ(world.Diagnose({"GLOBAL", "LOCKS"}), ToolExit::Refused);
+    const std::string output = world.Output();
+    EXPECT_TRUE(output.ends_with(
+        "Systems........: QAS.P00: failed in the step logon\n"
+        "Systems........: MSQ.P00: ended the run with Error 1018: DataBase mismatch !: its "
+        "database is MSSQL, not Oracle\n"
+        "Systems........: PRD.P00: not served: the run ended before its turn\n"
+        "What to do.....: MSQ.P00: take it out of the listing: its system runs on MSSQL, and the "
+        "sensor measures systems on Oracle only; until then OtherDatabase=Skip in \"" +
+        kSensorFolder +
+        "trevalunda.ini\" lets the run count it as failed and serve the other systems\n"
+        "Also to do.....: QAS.P00: check Host and Sysnr in the profile (or ,HOST= and ,NO= of the "
+        "parameters) and the network between the probe and the system\n"))
+        << output;
+}
+
+// A systems line longer than the sensor reads loses the systems beyond: diagnose warns as
+// listing does, and the entry that the cut leaves gets the cut as its remedy, not a profile
+// to put where it already lies.
+TEST(DiagnoseTest, SystemsLineLongerThanTheSensorReads) {
+    DiagnoseWorld world;
+    std::string systems;
+    for (int i = 0; i < 18; ++i) {
+        const std::string name = "S" + std::to_string(1000 + i);
+        systems += name + ".P00#";  // 10 characters each
+        world.harness_.files.Add(kSensorFolder + name + ".P00",
+                                 testing::ProfileText({.destination = "PRD"}));
+    }
+    world.harness_.files.Add(
+        kSensorFolder + "Vantorix.Prf",
+        "# Gsng: xxxxxxxxxxxx" + systems + "\r\n# Gsng: xxxxxxxxxxxxPRD.P00#\r\n");
+    EXPECT_EQ(world.Diagnose({"X", "ITEM=No_of_Locks"}), ToolExit::Refused);
+    const std::string output = world.Output();
+    EXPECT_NE(output.find("\nListing........: line 1: this line is longer than the sensor reads "
+                          "(198 characters before its line end): the systems after column 198 "
+                          "are not served; put them on a systems line of their own\n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("Systems........: S1017.P00PRD.P00: not served: its profile is not "
+                          "there\n"),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(output.ends_with(
+        "What to do.....: put the systems after column 198 of line 1 of " + kSensorFolder +
+        "Vantorix.Prf on a systems line of their own: the sensor reads a line only so far and "
+        "serves none of the systems beyond, without a failure\n"
+        "Also to do.....: S1017.P00PRD.P00: its entry is what is left of a system where line 1 "
+        "of the listing is cut, since the sensor reads a line only so far: put the systems after "
+        "column 198 of that line on a systems line of their own\n"))
+        << output;
+}
+
+// Both default libraries beside the sensor: the report says which one the sensor takes and
+// how to take the other; an old 32-bit classic library beside a usable NetWeaver library is
+// removed, not replaced.
+TEST(DiagnoseTest, BothLibrariesBesideTheSensor) {
+    const std::vector<std::string> names = DefaultRfcLibraryNames();
+    const std::string library = testing::FileBytes(
+        std::filesystem::path(platform::ExecutablePath()).parent_path() / TREVALUNDA_PROBE_LIBRARY);
+    ASSERT_FALSE(library.empty());
+    const std::string choice = "Library........: " + names[0] + " and " + names[1] +
+                               " both lie beside the sensor; without RfcLibrary= the sensor "
+                               "takes " +
+                               names[0] +
+                               ", the classic RFC library, which it looks for first: it serves "
+                               "the systems of a listing one after another and gives none up "
+                               "(Parallel and SystemTimeout have no effect). For SAP's NetWeaver "
+                               "RFC library set RfcLibrary=" +
+                               names[1] + " in \"" + kSensorFolder +
+                               "trevalunda.ini\", or remove " + names[0] + "\n";
+    {
+        DiagnoseWorld world;
+        world.harness_.files.Add(kSensorFolder + names[0], library);
+        world.harness_.files.Add(kSensorFolder + names[1], library);
+        EXPECT_EQ(world.Diagnose({"PRD"}), ToolExit::Success);
+        EXPECT_NE(world.Output().find(
+                      "\nLibrary........: librfc32.dll, the classic RFC library, loaded in 5 ms\n" +
+                      choice + "Logon..........: done"),
+                  std::string::npos)
+            << world.Output();
+    }
+    DiagnoseWorld world;
+    world.harness_.files.Add(kSensorFolder + names[0], testing::ThirtyTwoBitCopy(library));
+    world.harness_.files.Add(kSensorFolder + names[1], library);
+    world.openLibrary_ = [&] {
+        return Result<std::unique_ptr<RfcClient>>(Fatal::Numbered(
+            1050, "RFC library " + names[0] + " cannot be loaded (a 32-bit library)...",
+            static_cast<int>(platform::LibraryFault::ThirtyTwoBit)));
+    };
+    EXPECT_EQ(world.Diagnose({"PRD"}), ToolExit::Refused);
+    const std::string output = world.Output();
+    EXPECT_NE(output.find("cannot be loaded (a 32-bit library)...\n" + choice + "Files"),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(output.ends_with(
+        "What to do.....: remove the 32-bit " + names[0] +
+        " from beside the sensor, or set RfcLibrary=" + names[1] + " in \"" + kSensorFolder +
+        "trevalunda.ini\": without RfcLibrary= the sensor takes " + names[0] +
+        " first, and the 64-bit " + names[1] + " beside it is the library to load\n"))
+        << output;
+}
+
+// Settings that the sensor takes but that give no listed system up before the deadline are
+// warned of after the settings line of a listing's diagnosis; the scan itself succeeds.
+TEST(DiagnoseTest, WarnsOfASystemTimeoutNotBelowTimeout) {
+    DiagnoseWorld world;
+    world.harness_.files.Add(kSensorFolder + "trevalunda.ini", "Timeout=30\nSystemTimeout=30\n");
+    world.harness_.files.Add(kSensorFolder + "Vantorix.Prf", "# Gsng: xxxxxxxxxxxxPRD.P00#\r\n");
+    EXPECT_EQ(world.Diagnose({"PRD"}), ToolExit::Success);
+    EXPECT_EQ(world.Output().find("warning"), std::string::npos) << "a single system has no limit";
+    EXPECT_EQ(world.Diagnose({"X", "ITEM=No_of_Locks"}), ToolExit::Success);
+    EXPECT_NE(world.Output().find(
+                  "Settings.......: " + kSensorFolder +
+                  "trevalunda.ini\n"
+                  "Settings.......: warning: SystemTimeout=30 is not below Timeout=30, so the "
+                  "deadline comes first: with SAP's NetWeaver RFC library one listed system that "
+                  "does not answer holds a multi-system run until the deadline, Timeout=30 s, and "
+                  "the run then ends with Error 1060 after the channels measured so far (PRTG "
+                  "shows the sensor down) instead of counting that system as failed and serving "
+                  "the others; set SystemTimeout=12, below Timeout=30\n"
+                  "Profile search"),
+              std::string::npos)
         << world.Output();
 }
 

@@ -1,6 +1,7 @@
 #include "tool/diagnose_report.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "config/profile_location.h"
@@ -13,13 +14,29 @@
 #include "rfc/trace_scan.h"
 #include "tool/channel_report.h"
 #include "tool/listed_profiles.h"
+#include "tool/listing_report.h"
+#include "tool/settings_warnings.h"
 
 namespace trevalunda::tool {
 namespace {
 
 constexpr std::size_t kLabelWidth = 15;
 
-// Writes the report's lines, "Label..........: text", and keeps the first remedy.
+// How much a failure decides of the document that the monitoring host gets: first a failure
+// that ends the run with its error document, then the deadline, then a listed system that got
+// no value while the run went on, then the rest.
+enum class Weight { Ending, Deadline, Unmeasured, Other };
+
+// A failure's remedy, with the listed system it is about (empty: the run's own).
+struct FoundRemedy {
+    Weight weight = Weight::Other;
+    std::string system;
+    std::string text;
+
+    std::string Named() const { return system.empty() ? text : system + ": " + text; }
+};
+
+// Writes the report's lines, "Label..........: text", and keeps the remedies.
 class Report {
   public:
     Report(std::ostream& out, const RemedyContext& context, const RunEnd& end)
@@ -34,13 +51,20 @@ class Report {
         // split the line or hide its start.
         out_ << line << ": " << WithoutControlCharacters(text) << '\n';
     }
-    void Remedy(std::string remedy) {
-        if (remedy_.empty()) {
-            remedy_ = std::move(remedy);
-        }
+    void Remedy(Weight weight, std::string remedy, std::string system = "") {
+        remedies_.push_back({weight, std::move(system), std::move(remedy)});
     }
-    bool Failed() const { return !remedy_.empty(); }
-    const std::string& RemedyText() const { return remedy_; }
+    // A listed system's failure: it ends nothing in a single-system run.
+    void SystemRemedy(const SystemSeen& system, bool multi, std::string remedy) {
+        Remedy(multi ? Weight::Unmeasured : Weight::Ending, std::move(remedy),
+               multi ? system.profile->entry : "");
+    }
+    bool Failed() const { return !remedies_.empty(); }
+    bool AnyAtLeast(Weight weight) const {
+        return std::any_of(remedies_.begin(), remedies_.end(),
+                           [&](const FoundRemedy& found) { return found.weight <= weight; });
+    }
+    const std::vector<FoundRemedy>& Remedies() const { return remedies_; }
     std::ostream& Out() { return out_; }
     const RemedyContext& Context() const { return context_; }
     const RunSeen& Seen() const { return seen_; }
@@ -51,7 +75,7 @@ class Report {
     const RemedyContext& context_;
     const RunSeen& seen_;
     const RunEnd& end_;
-    std::string remedy_;
+    std::vector<FoundRemedy> remedies_;  // in the order of the report
 };
 
 std::string Ms(Milliseconds took) {
@@ -78,6 +102,12 @@ bool RunHasEnded(const RunSeen& seen) {
     return seen.ended.has_value() || seen.libraryReported;
 }
 
+// A failure that ends a multi-system run decides its document, unless the deadline ended the
+// run first.
+Weight EndingUnlessTheDeadlineCameFirst(const RunSeen& seen) {
+    return RunHasEnded(seen) ? Weight::Ending : Weight::Unmeasured;
+}
+
 // ---- The preparation: settings, search, listing, library ----
 
 bool ReportSettings(Report& report) {
@@ -88,12 +118,18 @@ bool ReportSettings(Report& report) {
     if (!seen.settings->ok()) {
         const Fatal& failure = seen.settings->fatal();
         report.Line("Settings", seen.settingsPath + ": " + failure.message);
-        report.Remedy(SettingsRemedy(failure, seen.settingsPath));
+        report.Remedy(Weight::Ending, SettingsRemedy(failure, seen.settingsPath));
         return false;
     }
     report.Line("Settings", seen.settingsThere
                                 ? seen.settingsPath
                                 : "no " + seen.settingsPath + ", so the defaults apply");
+    // The time limits of the systems of a listing.
+    if (seen.MultiSystemRun()) {
+        for (const std::string& warning : SettingsWarnings(seen.settings->value())) {
+            report.Line("Settings", warning);
+        }
+    }
     return true;
 }
 
@@ -108,7 +144,7 @@ bool ReportSearch(Report& report) {
     const std::string label = seen.MultiSystemRun() ? "Listing" : "Profile";
     if (!seen.location->ok()) {
         report.Line(label, seen.location->fatal().message);
-        report.Remedy(SearchRemedy(report.Context(), seen.location->fatal()));
+        report.Remedy(Weight::Ending, SearchRemedy(report.Context(), seen.location->fatal()));
         return false;
     }
     report.Line(label, Shown(seen.location->value().ProfilePath));
@@ -122,16 +158,23 @@ void ReportLibrary(Report& report) {
     }
     if (library.failure) {
         report.Line("Library", library.failure->message);
-        report.Remedy(LibraryRemedy(*library.failure));
+    } else {
+        report.Line("Library", library.name + ", " +
+                                   std::string(RfcLibraryKindWords(library.kind)) + ", loaded in " +
+                                   Ms(library.took));
+    }
+    if (const auto choice = LibraryChoiceText(report.Context())) {
+        report.Line("Library", *choice);
+    }
+    if (library.failure) {
+        report.Remedy(Weight::Ending, LibraryRemedy(report.Context(), *library.failure));
         return;
     }
-    report.Line("Library", library.name + ", " + std::string(RfcLibraryKindWords(library.kind)) +
-                               ", loaded in " + Ms(library.took));
     // A library that cannot read the lock waiters' lines ends a run that asks for them.
     const Status& failure = report.Seen().failure;
     if (failure && failure->number == 1057) {
         report.Line("Library", failure->message);
-        report.Remedy(LibraryRemedy(*failure));
+        report.Remedy(Weight::Ending, LibraryRemedy(report.Context(), *failure));
     }
 }
 
@@ -201,20 +244,21 @@ bool Shows(const SystemSeen& system, std::string_view step) {
 }
 
 // False when the logon did not open a connection.
-bool ReportLogon(Report& report, const SystemSeen& system) {
+bool ReportLogon(Report& report, const SystemSeen& system, bool multi) {
     if (!system.logon || !Shows(system, kLogonStep)) {
         return false;
     }
     const LogonOutcome& logon = system.logon->outcome;
     if (logon.refusal != LogonRefusal::None) {
         report.Line("Logon", "not tried: " + logon.reason);
-        report.Remedy(LogonRefusalRemedy(logon.refusal));
+        report.SystemRemedy(system, multi, LogonRefusalRemedy(logon.refusal));
         return false;
     }
     if (!logon.opened) {
         report.Line("Logon",
                     "failed after " + Ms(system.logon->took) + ": " + system.failureDescription);
-        report.Remedy(LogonRemedy(report.Seen(), logon, system.failureDescription));
+        report.SystemRemedy(system, multi,
+                            LogonRemedy(report.Seen(), logon, system.failureDescription));
         return false;
     }
     report.Line("Logon", "done in " + Ms(system.logon->took));
@@ -234,16 +278,24 @@ bool ReportIdentity(Report& report, const SystemSeen& system, bool multi) {
     if (identity.ending != CallEnding::Answered) {
         report.Line("System info", CallFailureText(identity.ending, identity.exception) + step +
                                        ": " + system.failureDescription);
-        report.Remedy(RemoteCallRemedy(kSystemInfoStep));
+        // A failed identity call ends a multi-system run too, unless the deadline came first.
+        report.Remedy(EndingUnlessTheDeadlineCameFirst(report.Seen()),
+                      RemoteCallRemedy(kSystemInfoStep), multi ? system.profile->entry : "");
         return false;
     }
     const std::string database = WithoutPadding(identity.databaseSystem) + " on host " +
                                  WithoutPadding(identity.hostName) + step;
     if (!RunsOnOracle(identity.databaseSystem)) {
         report.Line("Database", database + ": not Oracle, which the sensor measures alone");
-        report.Remedy(multi ? ListedNotOracleRemedy(report.Seen(), system.profile->entry,
-                                                    WithoutPadding(identity.databaseSystem))
-                            : NotOracleRemedy());
+        if (!multi) {
+            report.Remedy(Weight::Ending, NotOracleRemedy());
+            return false;
+        }
+        const InstallationSettings* settings = Settings(report.Seen());
+        const bool skip = settings != nullptr && settings->otherDatabase == OtherDatabase::Skip;
+        report.Remedy(skip ? Weight::Unmeasured : EndingUnlessTheDeadlineCameFirst(report.Seen()),
+                      ListedNotOracleRemedy(report.Seen(), WithoutPadding(identity.databaseSystem)),
+                      system.profile->entry);
         return false;
     }
     report.Line("Database", database);
@@ -276,7 +328,7 @@ void ReportWaiters(Report& report, const SystemSeen& system, std::uint32_t count
                 "Blockers of a listing");
 }
 
-void ReportLockWaiters(Report& report, const SystemSeen& system) {
+void ReportLockWaiters(Report& report, const SystemSeen& system, bool multi) {
     if (!system.locks || !Shows(system, kLockWaitersStep)) {
         return;
     }
@@ -285,7 +337,7 @@ void ReportLockWaiters(Report& report, const SystemSeen& system) {
     if (locks.ending != CallEnding::Answered) {
         report.Line("Lock waiters", CallFailureText(locks.ending, locks.exception) + step + ": " +
                                         system.failureDescription);
-        report.Remedy(RemoteCallRemedy(kLockWaitersStep));
+        report.SystemRemedy(system, multi, RemoteCallRemedy(kLockWaitersStep));
         return;
     }
     report.Line("Lock waiters", std::to_string(locks.count) + step);
@@ -294,60 +346,73 @@ void ReportLockWaiters(Report& report, const SystemSeen& system) {
 
 // What kept the system from an answer: the library's own failure, its time limit in a
 // multi-system run, or the run's deadline.
-void ReportInterruption(Report& report, const SystemSeen& system) {
+void ReportInterruption(Report& report, const SystemSeen& system, bool multi) {
     const RunSeen& seen = report.Seen();
+    const std::string entry = multi ? system.profile->entry : "";
     if (seen.libraryReported && system.inCall) {
         report.Line("Library error",
                     "the library reported a failure to the sensor's error handler during the "
                     "step " +
                         system.stepUnderWay);
-        report.Remedy(HandlerReportRemedy());
+        report.Remedy(Weight::Ending, HandlerReportRemedy(), entry);
         return;
     }
     if (system.libraryError) {
         report.Line("Library error", *system.libraryError + " failed inside the library");
-        report.Remedy(LibraryErrorRemedy());
+        report.Remedy(Weight::Ending, LibraryErrorRemedy(), entry);
         return;
     }
     if (system.answer && system.answer->givenUp) {
         const int seconds = Settings(seen) != nullptr ? Settings(seen)->systemTimeoutSeconds : 0;
         std::string text = "after " + std::to_string(seconds) +
                            " s (SystemTimeout=" + std::to_string(seconds) + ")";
-        if (system.answer->givenUpIn) {
-            text += ", in the step " + system.answer->givenUpIn->step;
+        const std::string step =
+            system.answer->givenUpIn ? system.answer->givenUpIn->step : std::string();
+        if (!step.empty()) {
+            text += ", in the step " + step;
         }
         report.Line("Given up", text + "; the system counts as failed");
-        report.Remedy(GivenUpRemedy());
+        report.Remedy(Weight::Unmeasured,
+                      NoAnswerRemedy(report.Context(), system, step, {"SystemTimeout", seconds},
+                                     Milliseconds(0)),
+                      entry);
         return;
     }
     if (!RunHasEnded(seen) && !system.stepUnderWay.empty()) {
         const int seconds = Settings(seen) != nullptr ? Settings(seen)->timeoutSeconds : 0;
-        report.Line("Deadline",
-                    "the library had not finished the step " + system.stepUnderWay + " after " +
-                        Ms(std::chrono::duration_cast<Milliseconds>(report.End().now -
-                                                                    system.underWaySince)) +
-                        " (Timeout=" + std::to_string(seconds) + ")");
-        report.Remedy(DeadlineRemedy());
+        const Milliseconds waited =
+            std::chrono::duration_cast<Milliseconds>(report.End().now - system.underWaySince);
+        report.Line("Deadline", "the library had not finished the step " + system.stepUnderWay +
+                                    " after " + Ms(waited) +
+                                    " (Timeout=" + std::to_string(seconds) + ")");
+        report.Remedy(Weight::Deadline,
+                      NoAnswerRemedy(report.Context(), system, system.stepUnderWay,
+                                     {"Timeout", seconds}, waited),
+                      entry);
     }
 }
 
 void ReportSteps(Report& report, const SystemSeen& system, bool multi) {
-    if (ReportLogon(report, system) && ReportIdentity(report, system, multi)) {
-        ReportLockWaiters(report, system);
+    if (ReportLogon(report, system, multi) && ReportIdentity(report, system, multi)) {
+        ReportLockWaiters(report, system, multi);
     }
-    ReportInterruption(report, system);
+    ReportInterruption(report, system, multi);
 }
 
 // The system's profile: its fields, or its first fault, which ends a single-system run.
 // False when nothing more follows.
-bool ReportProfile(Report& report, const SystemSeen& system, bool multi, int firstReadAs) {
+bool ReportProfile(Report& report, const SystemSeen& system, bool multi, int firstReadAs,
+                   int cutAtLine) {
     const ProfileSeen& profile = *system.profile;
     if (multi) {
         if (profile.file != platform::ReadStatus::Ok) {
             report.Line("Profile", profile.path + ": " + ReadFinding(profile.file) +
                                        "; the run counts it in NoSystems only");
-            report.Remedy(UnopenedProfileRemedy({profile.entry, profile.path, profile.file},
-                                                report.Seen().location->value().ProfilePath));
+            report.SystemRemedy(
+                system, multi,
+                cutAtLine > 0 ? CutEntryRemedy(cutAtLine)
+                              : UnopenedProfileRemedy({profile.entry, profile.path, profile.file},
+                                                      report.Seen().location->value().ProfilePath));
             return false;
         }
         if (firstReadAs > 0) {
@@ -359,7 +424,8 @@ bool ReportProfile(Report& report, const SystemSeen& system, bool multi, int fir
     }
     if (profile.fault && !multi) {
         report.Line("Profile fields", profile.fault->message);
-        report.Remedy(ProfileFaultRemedy(report.Seen(), *profile.fault, profile.path));
+        report.Remedy(Weight::Ending,
+                      ProfileFaultRemedy(report.Seen(), *profile.fault, profile.path));
         return false;
     }
     if (firstReadAs == 0) {
@@ -369,7 +435,8 @@ bool ReportProfile(Report& report, const SystemSeen& system, bool multi, int fir
         report.Line("Profile fields",
                     profile.fault->message +
                         "; the run serves the system all the same and counts it as failed");
-        report.Remedy(ProfileFaultRemedy(report.Seen(), *profile.fault, profile.path));
+        report.SystemRemedy(system, multi,
+                            ProfileFaultRemedy(report.Seen(), *profile.fault, profile.path));
     }
     ReportLogonData(report, system);
     return true;
@@ -395,7 +462,7 @@ void ReportSingleSystem(Report& report) {
         return;
     }
     const SystemSeen& system = seen.systems.front();
-    if (!ReportProfile(report, system, false, 0)) {
+    if (!ReportProfile(report, system, false, 0, 0)) {
         return;
     }
     ReportLibrary(report);
@@ -438,6 +505,12 @@ void ReportListingLines(Report& report, const std::vector<std::string>& entries)
             ChannelCountWarning(MostChannels(systems, listing.ItemName, summaryChannels))) {
         report.Line("Channels", *warning);
     }
+    for (const CutSystemsLine& cut : listing.cutLines) {
+        report.Line("Listing", "line " + std::to_string(cut.lineNumber) + ": " +
+                                   std::string(kCutSystemsLineWarning));
+        report.Remedy(Weight::Unmeasured,
+                      CutSystemsLineRemedy(cut.lineNumber, seen.location->value().ProfilePath));
+    }
     const std::string folder = seen.location->value().InstallationFolder;
     for (const UnopenedProfile& profile :
          UnopenedListedProfiles(folder, listing.SystemList, report.Context().files)) {
@@ -475,6 +548,23 @@ void ReportServing(Report& report) {
                               " at once, each " + limit + " " + settingWords);
 }
 
+// The line whose cut left the entry at the place: the entry runs across the end of what the
+// sensor read of that line. 0 for an entry that no cut touches.
+int CutAtLine(const RunSeen& seen, std::size_t index) {
+    const SensorListing& listing = seen.listing->value();
+    const std::vector<SystemListEntry> entries = SystemListEntries(listing.SystemList);
+    if (index >= entries.size()) {
+        return 0;
+    }
+    const SystemListEntry& entry = entries[index];
+    for (const CutSystemsLine& cut : listing.cutLines) {
+        if (entry.position < cut.end && cut.end <= entry.position + entry.entry.size()) {
+            return cut.lineNumber;
+        }
+    }
+    return 0;
+}
+
 void ReportListedSystem(Report& report, std::size_t index,
                         const std::vector<std::string>& entries) {
     const RunSeen& seen = report.Seen();
@@ -496,7 +586,8 @@ void ReportListedSystem(Report& report, std::size_t index,
         report.Line("Channel",
                     RenamedChannelText(channel, channel.holder + 1, entries[channel.holder]));
     }
-    if (ReportProfile(report, system, true, FirstReadOf(seen, index)) && system.started) {
+    if (ReportProfile(report, system, true, FirstReadOf(seen, index), CutAtLine(seen, index)) &&
+        system.started) {
         ReportSteps(report, system, true);
     }
 }
@@ -573,7 +664,7 @@ std::vector<std::string> ReportListing(Report& report) {
     }
     if (!seen.listing->ok()) {
         report.Line("Listing", seen.listing->fatal().message);
-        report.Remedy(ListingRemedy(seen, seen.listing->fatal()));
+        report.Remedy(Weight::Ending, ListingRemedy(seen, seen.listing->fatal()));
         return {};
     }
     const std::vector<std::string> entries = ListedEntries(seen);
@@ -622,19 +713,31 @@ void ReportProgressLines(Report& report) {
     }
     report.Line("Progress lines", "the parameters ask for them, for a person at a console; " +
                                       FrontEndName(seen) + " cannot read the document with them");
-    report.Remedy(ProgressLinesRemedy(seen));
+    report.Remedy(Weight::Other, ProgressLinesRemedy(seen));
 }
 
+// The remedy of the failure that decides the document the monitoring host gets, then one line
+// for each other listed system that failed, with its own.
 ToolExit Conclude(Report& report) {
-    if (report.End().exitCode != 0) {
-        report.Remedy(UnexplainedRemedy());
+    if (report.End().exitCode != 0 && !report.AnyAtLeast(Weight::Deadline)) {
+        report.Remedy(Weight::Ending, UnexplainedRemedy());
     }
     if (!report.Failed()) {
         report.Line("Result", "the scan succeeds");
         report.Out().flush();
         return ToolExit::Success;
     }
-    report.Line("What to do", report.RemedyText());
+    const std::vector<FoundRemedy>& remedies = report.Remedies();
+    const auto first = std::min_element(
+        remedies.begin(), remedies.end(),
+        [](const FoundRemedy& a, const FoundRemedy& b) { return a.weight < b.weight; });
+    report.Line("What to do", first->Named());
+    std::set<std::string> named{first->system};
+    for (const FoundRemedy& remedy : remedies) {
+        if (&remedy != &*first && !remedy.system.empty() && named.insert(remedy.system).second) {
+            report.Line("Also to do", remedy.Named());
+        }
+    }
     report.Out().flush();
     return ToolExit::Refused;
 }
@@ -645,11 +748,11 @@ std::vector<std::string> ReportRun(Report& report) {
     report.Line("Sensor", seen.sensorPath.empty() ? "its path cannot be found" : seen.sensorPath);
     if (seen.commandLine && !seen.commandLine->ok()) {
         report.Line("Command line", seen.commandLine->fatal().message);
-        report.Remedy(CommandLineRemedy(seen));
+        report.Remedy(Weight::Ending, CommandLineRemedy(seen));
         return {};
     }
     if (seen.sensorPath.empty()) {
-        report.Remedy(SensorPathRemedy());
+        report.Remedy(Weight::Ending, SensorPathRemedy());
         return {};
     }
     if (!ReportSettings(report) || !ReportSearch(report)) {

@@ -5,7 +5,7 @@
 namespace trevalunda::tool {
 
 ToolExit RunEncode(const std::vector<std::string>& /*arguments*/, ToolServices& services) {
-    const Result<std::string> stored = ReadStoredPassword(services);
+    const Result<std::string> stored = ReadStoredPassword(services, "trevalunda-profile encode");
     if (!stored.ok()) {
         WriteMessage(services, stored.fatal().message);
         return ToolExit::Failure;

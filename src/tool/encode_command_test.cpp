@@ -73,6 +73,50 @@ TEST(EncodeCommandTest, TooShortPasswordIsNotAskedAgain) {
               "least 2\n");
 }
 
+// cmd.exe's "echo secret | trevalunda-profile encode" hands on the blank before the "|": the
+// password is stored as it is, with a warning that says how to give it without the blank.
+TEST(EncodeCommandTest, WarnsAboutBlanksAtThePasswordsEnd) {
+    struct Case {
+        const char* name;
+        bool terminal;
+        std::deque<std::string> input;
+        std::string password;
+        std::string warning;
+    } cases[] = {
+        {"piped with a blank",
+         false,
+         {"secret "},
+         "secret ",
+         "warning: the password read ends with a blank, which the stored value keeps and the "
+         "logon sends as part of the password (cmd.exe's echo PASSWORD | ... hands on the blank "
+         "before the |); if they are no part of it, give it again without them: <nul set /p "
+         "=PASSWORD| trevalunda-profile encode, or type it at the prompt"},
+        {"typed with two blanks",
+         true,
+         {"my pass  ", "my pass  "},
+         "my pass  ",
+         "warning: the password typed ends with 2 blanks, which the stored value keeps and the "
+         "logon sends as part of the password; if they are no part of it, run "
+         "trevalunda-profile encode again and type it without them"},
+    };
+    for (const Case& c : cases) {
+        ToolHarness tool;
+        tool.terminal = c.terminal;
+        tool.input = c.input;
+        EXPECT_EQ(RunEncode({}, tool.services), ToolExit::Success) << c.name;
+        const std::string printed = tool.out.str();
+        ASSERT_EQ(printed.size(), kStoredPasswordLength + 1) << c.name;
+        EXPECT_EQ(DecodeProfilePassword(printed.substr(0, kStoredPasswordLength), MakeProfileKey())
+                      .password,
+                  c.password)
+            << c.name;
+        const std::string err = tool.err.str();
+        EXPECT_EQ(err.substr(err.find("trevalunda-profile: ")),
+                  "trevalunda-profile: " + c.warning + "\n")
+            << c.name;
+    }
+}
+
 TEST(EncodeCommandTest, NotesALeadingBlank) {
     std::string password(kPasswordBodyLength, 'a');
     while (PasswordCheckDigit(password) != 3) {

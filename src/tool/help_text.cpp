@@ -79,7 +79,12 @@ std::string EncodeHelp() {
            PasswordRule() +
            ".\n"
            "Every run scrambles it another way, so the printed value changes from run to\n"
-           "run; each of them gives the sensor the same password.\n";
+           "run; each of them gives the sensor the same password.\n"
+           "\n"
+           "A password that ends in blanks is stored with them, and a warning says so: in\n"
+           "cmd.exe, echo secret | trevalunda-profile encode hands on the blank before the\n"
+           "|, and the logon would send it. <nul set /p =secret| trevalunda-profile encode\n"
+           "gives the password without a blank or a line end.\n";
 }
 
 std::string NewHelp() {
@@ -119,13 +124,18 @@ std::string CheckHelp() {
            "(well formed, check digit, length), never the password itself; and warnings\n"
            "about what the sensor takes otherwise than it was probably meant: a value\n"
            "beyond 60 characters, a field given twice, a value not set off by a blank,\n"
-           "blanks at the end of a logon value, a line that ends with CR CR LF, a file\n"
-           "saved as UTF-16 without its byte-order mark, and on POSIX a file that other\n"
-           "users may read.\n"
+           "blanks at the end of a logon value or of the password, a line that ends with\n"
+           "CR CR LF, a file saved as UTF-16 without its byte-order mark, and on POSIX a\n"
+           "file that other users may read.\n"
            "\n"
            "The settings file trevalunda.ini in the folder of FILE counts as the sensor's:\n"
            "when it sets Credentials=PrtgWindows or PrtgLinux, a profile needs no user and\n"
            "password, and check says that the sensor takes them from PRTG.\n"
+           "\n"
+           "A FILE named trevalunda.ini is read as the sensor reads its settings: check\n"
+           "reports whether the sensor takes it or the error it would give, and warns\n"
+           "about settings that work against each other (a SystemTimeout of 0 or not\n"
+           "below Timeout), with the values to set.\n"
            "\n"
            "Exit code 0 when the sensor accepts every FILE, 1 when it refuses one.\n";
 }

@@ -222,10 +222,7 @@ ListingReport ReportListing(std::string_view path, std::string_view text,
         report.Add(listed.firstLine, EntryText(listed, ++number, labelKind));
     }
     for (const int line : reading.cutLines) {
-        report.Add(line,
-                   "this line is longer than the sensor reads (198 characters before its line "
-                   "end): the systems after column 198 are not served; put them on a systems "
-                   "line of their own");
+        report.Add(line, std::string(kCutSystemsLineWarning));
     }
     if (accepted) {
         ReportRunSettings(reading, report);

@@ -9,6 +9,11 @@
 
 namespace trevalunda::tool {
 
+// The warning about a systems line longer than the sensor reads, for listing and diagnose.
+inline constexpr std::string_view kCutSystemsLineWarning =
+    "this line is longer than the sensor reads (198 characters before its line end): the "
+    "systems after column 198 are not served; put them on a systems line of their own";
+
 // What the listing command found in one listing.
 struct ListingReport {
     bool accepted = false;  // the sensor's multi-system run would take the listing

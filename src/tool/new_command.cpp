@@ -77,7 +77,8 @@ Result<std::string> ComposeProfile(const NewRequest& request, ToolServices& serv
         }
         return text;
     }
-    const Result<std::string> stored = ReadStoredPassword(services);
+    const Result<std::string> stored =
+        ReadStoredPassword(services, "trevalunda-profile new ... --replace");
     if (!stored.ok()) {
         return stored.fatal();
     }

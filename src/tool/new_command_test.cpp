@@ -64,6 +64,20 @@ TEST(NewCommandTest, WritesAProfileThatTheSensorAccepts) {
     EXPECT_FALSE(tool.files.IsReadableByOthers("PRD.P00"));
 }
 
+TEST(NewCommandTest, WarnsAboutBlanksAtThePasswordsEnd) {
+    ToolHarness tool;
+    tool.input = {"secret "};
+    EXPECT_EQ(RunNew(Arguments(), tool.services), ToolExit::Success);
+    EXPECT_EQ(tool.out.str(), "profile PRD.P00 written\n");
+    EXPECT_EQ(tool.err.str(),
+              "trevalunda-profile: warning: the password read ends with a blank, which the stored "
+              "value keeps and the logon sends as part of the password (cmd.exe's echo PASSWORD | "
+              "... hands on the blank before the |); if they are no part of it, give it again "
+              "without them: <nul set /p =PASSWORD| trevalunda-profile new ... --replace, or type "
+              "it at the prompt\n");
+    EXPECT_EQ(ReadAsTheSensorDoes(tool).value().Password, "secret ");
+}
+
 TEST(NewCommandTest, AnyStorablePasswordGivesAnAcceptedProfile) {
     std::mt19937 random(99);
     std::uniform_int_distribution<std::size_t> lengths(2, kPasswordBodyLength);

@@ -6,6 +6,7 @@
 #include "config/profile_location.h"
 #include "config/prtg_credentials.h"
 #include "config/system_profile.h"
+#include "tool/password_input.h"
 #include "tool/report_lines.h"
 #include "tool/wording.h"
 
@@ -164,6 +165,27 @@ void ReportValueEnd(const ProfileLine& line, ReportLines& report) {
     }
 }
 
+// A stored password that ends in blanks, as cmd.exe's "echo secret | trevalunda-profile encode"
+// stores it: the logon sends them, and the system refuses the password.
+void ReportPasswordEnd(const ProfileReading& reading, const ProfileKey& key, ReportLines& report) {
+    const ProfileLine* line = LastLine(reading, kPasswordLabel);
+    if (line == nullptr || line->value.empty()) {
+        return;
+    }
+    const DecodedPassword decoded = DecodeProfilePassword(line->value, key);
+    const std::size_t blanks = TrailingBlanks(decoded.password);
+    if (!decoded.headerWellFormed || !decoded.checkDigitCorrect || blanks == 0) {
+        return;
+    }
+    const std::string encode = "trevalunda-profile encode";
+    report.Add(line->lineNumber,
+               "warning: " + std::string(kPasswordLabel) + " the stored password ends with " +
+                   BlanksInWords(blanks) +
+                   ", which the logon sends as part of it (as cmd.exe's echo PASSWORD | " + encode +
+                   " stores it); if they are no part of the password, store it again: " +
+                   PasswordWithoutBlankFor(encode));
+}
+
 void ReportWarnings(const ProfileReading& reading, bool readableByOthers, ReportLines& report) {
     for (std::size_t i = 0; i < reading.lines.size(); ++i) {
         const ProfileLine& line = reading.lines[i];
@@ -286,6 +308,7 @@ ProfileReport ReportProfile(std::string_view path, const platform::FileContent& 
     if (!fromPrtg || LastLine(reading, kPasswordLabel) != nullptr) {
         report.Add("password: " + PasswordVerdict(reading, key));
     }
+    ReportPasswordEnd(reading, key, report);
     ReportWarnings(reading, readableByOthers, report);
     return {accepted, report.Take()};
 }

@@ -40,6 +40,29 @@ TEST(ProfileReportTest, AcceptedProfile) {
               "in/PRD.P00: password: well formed, check digit right, length right\n");
 }
 
+// A password stored with the blank that cmd.exe's "echo secret | ..." hands on: the sensor
+// takes it, and the logon sends the blank.
+TEST(ProfileReportTest, WarnsAboutAStoredPasswordThatEndsInBlanks) {
+    struct Case {
+        std::string password;
+        std::string blanks;
+    } cases[] = {{"secret ", "a blank"}, {"pass   ", "3 blanks"}};
+    for (const Case& c : cases) {
+        const ProfileReport report = Report(ProfileText({.password = c.password}));
+        EXPECT_TRUE(report.accepted) << c.password;
+        EXPECT_EQ(report.text,
+                  "in/PRD.P00: the sensor accepts this profile\n"
+                  "in/PRD.P00: password: well formed, check digit right, length right\n"
+                  "in/PRD.P00:6: warning: Password...: the stored password ends with " +
+                      c.blanks +
+                      ", which the logon sends as part of it (as cmd.exe's echo PASSWORD | "
+                      "trevalunda-profile encode stores it); if they are no part of the password, "
+                      "store it again: <nul set /p =PASSWORD| trevalunda-profile encode\n")
+            << c.password;
+    }
+    EXPECT_EQ(Report(ProfileText({.password = "in side"})).text.find("warning"), std::string::npos);
+}
+
 TEST(ProfileReportTest, NamesEveryFaultyFieldWithItsLineAndRule) {
     const ProfileReport report =
         Report(ProfileText({.client = "1", .hostname = std::string(48, 'h'), .gwservice = ""}));
@@ -252,9 +275,13 @@ TEST(ProfileReportTest, WarnsOfWhatBreaksTheLogonLater) {
          "logon as part of the value (\"R/2 \"); remove them\n"
          "in/PRD.P00:9: warning: Hostname...: ends with 2 blanks, which the sensor hands to the "
          "logon as part of the value (\"sapprd  \"); remove them\n"},
-        {"blanks of a company name and of a password are the sensor's own",
+        {"blanks of a company name are the sensor's own, a password's are warned of",
          ProfileText({.extcompany = "ACME  ", .password = "pass  "}), true,
-         "in/PRD.P00: password: well formed, check digit right, length right\n"},
+         "in/PRD.P00: password: well formed, check digit right, length right\n"
+         "in/PRD.P00:6: warning: Password...: the stored password ends with 2 blanks, which the "
+         "logon sends as part of it (as cmd.exe's echo PASSWORD | trevalunda-profile encode "
+         "stores it); if they are no part of the password, store it again: <nul set /p "
+         "=PASSWORD| trevalunda-profile encode\n"},
         {"CR CR LF", carriageReturns, false,
          "in/PRD.P00:6: Password...: has a stored value of 25 characters, not 24 (Error 1004)\n"
          "in/PRD.P00: password: not well formed (25 characters, not 24)\n"

@@ -219,12 +219,10 @@ TEST_P(DiagnoseProgramTest, SaysWhyTheLogonFailedInTheLibrarysWords) {
         const std::string report = Diagnose({"PRD"}, 1);
         const std::string message =
             "Error 1011: RFC-Open for PRD failed !" + (classic ? "" : " - " + c.documentReason);
-        const std::string remedy =
-            c.remedy == "password"
-                ? "check User, and store the password again (" + QuotedTool(sensor_) +
-                      " encode prints the line for it; with Credentials=PrtgLinux or "
-                      "PrtgWindows: the device's credentials in PRTG)"
-                : c.remedy;
+        const std::string remedy = c.remedy == "password"
+                                       ? "check User, and store the password again (" +
+                                             QuotedTool(sensor_) + " encode prints the line for it)"
+                                       : c.remedy;
         EXPECT_EQ(report, ProfileLines(sensor_) + LibraryLine(GetParam()) +
                               "Logon..........: failed after n ms: " +
                               (classic ? c.classicReason : c.netWeaverReason) + "\n" +
@@ -304,9 +302,12 @@ TEST_P(DiagnoseListingTest, DiagnosesEverySystemOfAListing) {
                              "Systems........: PRD.P00: measured\n"
                              "Systems........: MISSING.P00: not served: its profile is not there\n"
                              "Systems........: QAS.P00: failed in the step logon\n"
-                             "What to do.....: put MISSING.P00 into " +
+                             "What to do.....: MISSING.P00: put the profile into " +
                                  kSensorFolder + ", or take it out of " + kSensorFolder +
-                                 "SAP Vantorix.Gbl"))
+                                 "SAP Vantorix.Gbl\n"
+                                 "Also to do.....: QAS.P00: check User, and store the password "
+                                 "again (" +
+                                 QuotedTool(sensor) + " encode prints the line for it)"))
             << setup.name;
     }
 }
@@ -343,8 +344,18 @@ TEST_P(DiagnoseListingTest, DeadlineKeepsTheSystemsThatFinished) {
         "Error>\n<Text>Error 1060: QAS did not answer within 1 s (logon)...</Text>\n</Prtg>\n"
         "Systems........: PRD.P00: measured\n"
         "Systems........: QAS.P00: under way in the step logon when the run ended\n"
-        "What to do.....: the system did not answer in time: check the network and the system, "
-        "or raise Timeout= in the settings file (below PRTG's timeout of the sensor)\n"))
+        "What to do.....: QAS.P00: QAS never answered its logon, which a longer Timeout would "
+        "not change: check that the system runs and that the probe reaches host sapqas with "
+        "system number 00 (the SAP gateway's port 3300): the host name, any SAProuter or "
+        "message server on the way, and a firewall between the probe and the system" +
+        (GetParam().kind == RfcKind::Classic
+             ? std::string()
+             : "; with SystemTimeout=0 it held the whole run until the deadline: in \"" +
+                   SettingsPathOf(SensorPathIn(result.output)) +
+                   "\" raise Timeout and set SystemTimeout below it (the defaults: Timeout=50, "
+                   "SystemTimeout=20), Timeout some seconds below PRTG's timeout of the sensor, "
+                   "so that such a system is given up and the others are measured") +
+        "\n"))
         << report;
 }
 
@@ -413,8 +424,9 @@ TEST_P(DiagnoseStepTest, NamesTheStepThatFailsAndWhatToDo) {
          [](const std::string& sensor) {
              return SearchLines(sensor).substr(0,
                                                SearchLines(sensor).find("Profile search.: PRD")) +
-                    "Profile search.: PRD.P00 in the working folder: found, but refused there: a "
-                    "profile must lie in a folder whose name ends in ExeXml\n"
+                    "Profile search.: PRD.P00 in the working folder: found, but refused there: the "
+                    "search found it by its name alone, in the working folder, and a profile must "
+                    "lie in a folder that the search names and whose name ends in ExeXml\n"
                     "Profile........: Sorry, invalid Path-Usage...\n";
          },
          "the sensor changed none", "Sorry, invalid Path-Usage...",
@@ -509,8 +521,10 @@ TEST_P(DiagnoseStepTest, NamesTheStepThatFailsAndWhatToDo) {
          },
          "the sensor changed none", "Error 1060: PRD did not answer within 1 s (logon)...",
          [](const std::string&) {
-             return "the system did not answer in time: check the network and the system, or "
-                    "raise Timeout= in the settings file (below PRTG's timeout of the sensor)";
+             return "PRD never answered its logon, which a longer Timeout would not change: check "
+                    "that the system runs and that the probe reaches host sapprd with system "
+                    "number 00 (the SAP gateway's port 3300): the host name, any SAProuter or "
+                    "message server on the way, and a firewall between the probe and the system";
          }},
         {"deadline in the lock-waiter call, after the steps that finished",
          [](RfcInstallation& i) {
@@ -526,9 +540,14 @@ TEST_P(DiagnoseStepTest, NamesTheStepThatFailsAndWhatToDo) {
          },
          "the sensor changed none",
          "Error 1060: PRD did not answer within 1 s (S_DB_EXCLUSIVE_LOCK_WAITERS)...",
-         [](const std::string&) {
-             return "the system did not answer in time: check the network and the system, or "
-                    "raise Timeout= in the settings file (below PRTG's timeout of the sensor)";
+         [](const std::string& sensor) {
+             return "PRD answered the logon in n ms and RFC_SYSTEM_INFO in n ms and then had not "
+                    "finished S_DB_EXCLUSIVE_LOCK_WAITERS after n ms, when Timeout=1 ended the "
+                    "run: a slow or busy system; when it answers in time otherwise, raise "
+                    "Timeout= above 1 in \"" +
+                    SettingsPathOf(sensor) +
+                    "\", together with PRTG's timeout of the sensor (Timeout some seconds below "
+                    "it), else look into what keeps the system busy";
          }},
     };
     for (const Case& c : cases) {
@@ -563,13 +582,17 @@ TEST_P(DiagnoseStepTest, RunInTheSensorsOwnFolder) {
     EXPECT_EQ(
         report,
         SearchLines(sensor).substr(0, SearchLines(sensor).find("Profile search.: PRD")) +
-            "Profile search.: PRD.P00 in the working folder: found, but refused there: a "
-            "profile must lie in a folder whose name ends in ExeXml\n"
+            "Profile search.: PRD.P00 in the working folder: found, but refused there: the "
+            "search found it by its name alone, in the working folder, and a profile must lie "
+            "in a folder that the search names and whose name ends in ExeXml\n"
             "Profile........: Sorry, invalid Path-Usage...\n" +
             Ending("the sensor changed none", 2, ErrorDocumentText("Sorry, invalid Path-Usage..."),
-                   "What to do.....: PRTG starts the sensor in another working folder than "
-                   "its own, where the search looks first: run the diagnosis from any other "
-                   "folder, as PRTG does (cd /d C:\\Windows\\Temp), then " +
+                   "What to do.....: the search found PRD.P00 in the working folder by its name "
+                   "alone and refuses a profile found so, though this folder's name ends in "
+                   "ExeXml; PRTG starts the sensor by its full path in a working folder of its "
+                   "own, and the search then finds the profile beside the sensor: run the "
+                   "diagnosis from any other folder, as PRTG runs the sensor (cd /d "
+                   "C:\\Windows\\Temp), then " +
                        QuotedTool(sensor) + " diagnose PRD"));
     const std::string remedy = LastLineOf(report);
     std::vector<std::string> again = WordsOfCommand(remedy.substr(remedy.rfind(" then ") + 6));
@@ -766,6 +789,170 @@ TEST(DiagnoseNetWeaverProgramTest, RunThatLeavesAThreadBehindEndsWithItsOwnVerdi
                     .ends_with("Systems........: PRD.P00: measured\n"
                                "Result.........: the scan succeeds\n"))
         << result.output;
+}
+
+// PRTG shows the error of the system that ended the run, so the report ends with that system's
+// remedy; each other system that failed follows with its own: one that never answered its
+// logon gets what to check on the way to it, one that answered and then was slow the times it
+// took and the limit to raise.
+TEST(DiagnoseNetWeaverProgramTest, RemedyOfWhatPrtgShowsComesFirst) {
+    RfcInstallation installation(RfcKind::NetWeaver, "SystemTimeout=1\n");
+    installation.Profile("QAS.P00", {.destination = "QAS", .hostname = "sapqas"});
+    installation.Profile("TST.P00", {.destination = "TST", .hostname = "saptst"});
+    installation.Profile("MSQ.P00", {.destination = "MSQ", .hostname = "sapmsq"});
+    installation.Landscape(SystemSection("QAS", "Hang=logon\nHangSeconds=3") +
+                           SystemSection("TST", "Hang=S_DB_EXCLUSIVE_LOCK_WAITERS\nHangSeconds=3") +
+                           SystemSection("MSQ", "DatabaseSystem=MSSQL"));
+    installation.WriteInSensorFolder("SAP Vantorix.Gbl",
+                                     "# GSNG: LOCKS     : QAS.P00#TST.P00#MSQ.P00#\r\n"
+                                     "# GSNX: LOCKS     : Item=No_of_Locks,Sensor=\"SAP "
+                                     "Trevalunda\",Alias\r\n");
+    const ChildResult result = installation.RunToolBesideSensor({"diagnose", "GLOBAL", "LOCKS"});
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string settings = SettingsPathOf(SensorPathIn(result.output));
+    const std::string report = Comparable(result.output);
+    EXPECT_TRUE(report.ends_with(
+        "<Text>Error 1018: DataBase mismatch !</Text>\n</Prtg>\n"
+        "Systems........: QAS.P00: failed: given up in the step logon\n"
+        "Systems........: TST.P00: failed: given up in the step S_DB_EXCLUSIVE_LOCK_WAITERS\n"
+        "Systems........: MSQ.P00: ended the run with Error 1018: DataBase mismatch !: its "
+        "database is MSSQL, not Oracle\n"
+        "What to do.....: MSQ.P00: take it out of the listing: its system runs on MSSQL, and the "
+        "sensor measures systems on Oracle only; until then OtherDatabase=Skip in \"" +
+        settings +
+        "\" lets the run count it as failed and serve the other systems\n"
+        "Also to do.....: QAS.P00: QAS never answered its logon, which a longer SystemTimeout "
+        "would not change: check that the system runs and that the probe reaches host sapqas "
+        "with system number 00 (the SAP gateway's port 3300): the host name, any SAProuter or "
+        "message server on the way, and a firewall between the probe and the system\n"
+        "Also to do.....: TST.P00: TST answered the logon in n ms and RFC_SYSTEM_INFO in n ms "
+        "and then had not finished S_DB_EXCLUSIVE_LOCK_WAITERS, when SystemTimeout=1 gave it up: "
+        "a slow or busy system; when it answers in time otherwise, raise SystemTimeout= above 1 "
+        "in \"" +
+        settings + "\" (below Timeout=50), else look into what keeps the system busy\n"))
+        << report;
+}
+
+// The classic and the NetWeaver library both beside the sensor, under their own names: the
+// report says which one the sensor takes and how to take the other. An old 32-bit classic
+// library beside them is to be removed; removed, the NetWeaver library serves.
+TEST(DiagnoseBothLibrariesTest, SaysWhichLibraryTheSensorTakes) {
+    RfcInstallation installation(RfcKind::Classic);
+    installation.Profile("PRD.P00");
+    installation.Landscape(SystemSection("PRD"));
+    const bool windows = std::string(TREVALUNDA_LIBRARY_SUFFIX) == ".dll";
+    const std::string classic = windows ? "librfc32.dll" : "librfccm.so";
+    const std::string netWeaver = windows ? "sapnwrfc.dll" : "libsapnwrfc.so";
+    const fs::path folder = installation.CustomSensorFolder();
+    for (const std::string& file : StandInFiles(RfcKind::NetWeaver)) {
+        fs::copy_file(BuildFolder() / file, folder / file, fs::copy_options::overwrite_existing);
+    }
+    fs::rename(folder / StandInFile(RfcKind::Classic), folder / classic);
+    fs::rename(folder / StandInFile(RfcKind::NetWeaver), folder / netWeaver);
+    installation.WriteInSensorFolder("trevalunda.ini", "");
+
+    const ChildResult both = installation.RunToolBesideSensor({"diagnose", "PRD"});
+    EXPECT_EQ(both.exitCode, 0) << both.output;
+    const std::string sensor = SensorPathIn(both.output);
+    const std::string choice =
+        "Library........: " + classic + " and " + netWeaver +
+        " both lie beside the sensor; without RfcLibrary= the sensor takes " + classic +
+        ", the classic RFC library, which it looks for first: it serves the systems of a listing "
+        "one after another and gives none up (Parallel and SystemTimeout have no effect). For "
+        "SAP's NetWeaver RFC library set RfcLibrary=" +
+        netWeaver + " in \"" + SettingsPathOf(sensor) + "\", or remove " + classic + "\n";
+    EXPECT_NE(Comparable(both.output)
+                  .find("Library........: " + classic +
+                        ", the classic RFC library, loaded in n ms\n" + choice),
+              std::string::npos)
+        << both.output;
+
+    installation.WriteInSensorFolder(classic, ThirtyTwoBitCopy(FileBytes(folder / classic)));
+    const ChildResult old = installation.RunToolBesideSensor({"diagnose", "PRD"});
+    EXPECT_EQ(old.exitCode, 1);
+    EXPECT_EQ(Comparable(old.output),
+              ProfileLines(sensor) + "Library........: Error 1050: RFC library " + classic +
+                  " cannot be loaded (a 32-bit library; the sensor needs a 64-bit one)...\n" +
+                  choice +
+                  Ending("the sensor changed none", 2,
+                         ErrorDocumentText("Error 1050: RFC library " + classic +
+                                           " cannot be loaded (a 32-bit library; the sensor "
+                                           "needs a 64-bit one)..."),
+                         "What to do.....: remove the 32-bit " + classic +
+                             " from beside the sensor, or set RfcLibrary=" + netWeaver + " in \"" +
+                             SettingsPathOf(sensor) + "\": without RfcLibrary= the sensor takes " +
+                             classic + " first, and the 64-bit " + netWeaver +
+                             " beside it is the library to load"));
+
+    fs::remove(folder / classic);
+    const ChildResult removed = installation.RunToolBesideSensor({"diagnose", "PRD"});
+    EXPECT_EQ(removed.exitCode, 0) << removed.output;
+    EXPECT_NE(Comparable(removed.output)
+                  .find("Library........: " + netWeaver +
+                        ", SAP's NetWeaver RFC library, loaded in n ms\nLogon..........: done"),
+              std::string::npos)
+        << removed.output;
+}
+
+// A systems line longer than the sensor reads serves its first systems only: the sensor stays
+// green, and diagnose says what listing says and names the line to split.
+TEST(DiagnoseClassicProgramTest, SystemsLineLongerThanTheSensorReads) {
+    RfcInstallation installation(RfcKind::Classic);
+    std::string systems;
+    std::string landscape;
+    for (int i = 0; i < 22; ++i) {
+        const std::string name = "S" + std::to_string(1000 + i);
+        installation.Profile(name + ".P00", {.destination = "PRD"});
+        systems += name + ".P00#";  // 10 characters each
+    }
+    installation.Profile("PRD.P00");
+    installation.Landscape(SystemSection("PRD"));
+    // The cut takes the "#" of the 18th system, which runs into the next line's first.
+    installation.WriteInSensorFolder(
+        "Vantorix.Prf", "# Gsng: xxxxxxxxxxxx" + systems + "\r\n# Gsng: xxxxxxxxxxxxPRD.P00#\r\n");
+    const ChildResult sensorRun = installation.Run({"X", "ITEM=No_of_Locks"});
+    EXPECT_EQ(sensorRun.exitCode, 0);
+    EXPECT_NE(sensorRun.output.find("NoSystems=18, Processed=17, Failed=0"), std::string::npos)
+        << sensorRun.output;
+    const ChildResult result =
+        installation.RunToolBesideSensor({"diagnose", "X", "ITEM=No_of_Locks"});
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string report = Comparable(result.output);
+    EXPECT_NE(report.find("\nListing........: line 1: this line is longer than the sensor reads "
+                          "(198 characters before its line end): the systems after column 198 "
+                          "are not served; put them on a systems line of their own\n"),
+              std::string::npos)
+        << report;
+    EXPECT_TRUE(report.ends_with(
+        "Systems........: S1017.P00PRD.P00: not served: its profile is not there\n"
+        "What to do.....: put the systems after column 198 of line 1 of " +
+        kSensorFolder +
+        "Vantorix.Prf on a systems line of their own: the sensor reads a line only so far and "
+        "serves none of the systems beyond, without a failure\n"
+        "Also to do.....: S1017.P00PRD.P00: its entry is what is left of a system where line 1 of "
+        "the "
+        "listing is cut, since the sensor reads a line only so far: put the systems after column "
+        "198 of that line on a systems line of their own\n"))
+        << report;
+}
+
+// A folder in the place of the profile: the search notes "not a file", and the remedy says to
+// put the profile there instead.
+TEST(DiagnoseClassicProgramTest, FolderInThePlaceOfTheProfile) {
+    RfcInstallation installation(RfcKind::Classic);
+    installation.Landscape(SystemSection("PRD"));
+    fs::create_directories(installation.CustomSensorFolder() / "PRD.P00");
+    const ChildResult result = installation.RunToolBesideSensor({"diagnose", "PRD"});
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string report = Comparable(result.output);
+    EXPECT_NE(report.find("Profile search.: " + kSensorFolder + "PRD.P00: not a file\n"),
+              std::string::npos)
+        << report;
+    EXPECT_TRUE(report.ends_with("What to do.....: put the profile PRD.P00 in the place of " +
+                                 kSensorFolder +
+                                 "PRD.P00, which is not a file (a folder of that name): the "
+                                 "search looks for the profile there\n"))
+        << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLibraries, DiagnoseProgramTest,

@@ -4,15 +4,28 @@
 // the example installation of examples/ with the settings given before it. A word
 // "prtg_name=value" among them is not a setting but a variable of the run's environment, as
 // PRTG passes the device's credentials.
+//
+// The commands that an administrator types into a command prompt work as written: a "bat"
+// block after a line "<!-- run in cmd.exe[: input=TEXT] [without=FILE] -->" is run by cmd.exe
+// on Windows (under Wine in the cross build) in the example installation in PRTG's usual
+// folder "C:\Program Files (x86)\PRTG Network Monitor\Custom Sensors\EXEXML", with the
+// stand-in RFC library named in its settings and the example landscape in C:\Windows\Temp,
+// where the examples run the sensor as PRTG does. It must end with exit code 0 and write
+// nothing to standard error: each command, and a warning of the profile tool, would. The block
+// starts in the sensor's folder; TEXT is its standard input, and FILE is left out of the
+// installation.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/rfc_installation.h"
+#include "support/child_process.h"
 #include "support/command_words.h"
 
 namespace trevalunda::testing {
@@ -125,6 +138,146 @@ TEST(DocumentationTest, ExamplesAreWhatTheProgramsPrint) {
         ASSERT_TRUE(example.program == "trevalunda" || example.program == "trevalunda-profile")
             << example.where << ": unknown program " << example.program;
         EXPECT_EQ(RunExample(example).output, AsStandardOutput(example.output)) << example.where;
+    }
+}
+
+// A block of commands for cmd.exe, with what its mark asks for.
+struct CommandPromptExample {
+    std::string where;
+    std::string input;
+    std::vector<std::string> without;
+    std::vector<std::string> lines;  // without the block's indentation
+};
+
+std::vector<CommandPromptExample> CommandPromptExamplesOf(const fs::path& file) {
+    constexpr std::string_view kMark = "<!-- run in cmd.exe";
+    std::vector<CommandPromptExample> examples;
+    std::ifstream in(file);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string::npos || line.compare(indent, kMark.size(), kMark) != 0) {
+            continue;
+        }
+        CommandPromptExample example;
+        example.where = file.filename().string() + ":" + std::to_string(number);
+        const std::size_t colon = line.find(':', indent + kMark.size());
+        if (colon != std::string::npos) {
+            const std::string words = line.substr(colon + 1, line.rfind(" -->") - colon - 1);
+            for (const std::string& word : testing::WordsOfCommand(words)) {
+                if (word.starts_with("input=")) {
+                    example.input = word.substr(6);
+                } else if (word.starts_with("without=")) {
+                    example.without.push_back(word.substr(8));
+                }
+            }
+        }
+        std::getline(in, line);  // the opening fence
+        ++number;
+        while (std::getline(in, line) && line.find("```") == std::string::npos) {
+            ++number;
+            example.lines.push_back(line.size() > indent ? line.substr(indent) : "");
+        }
+        ++number;
+        examples.push_back(example);
+    }
+    return examples;
+}
+
+std::vector<CommandPromptExample> AllCommandPromptExamples() {
+    std::vector<CommandPromptExample> examples =
+        CommandPromptExamplesOf(DocumentationCopy() / "README.md");
+    for (const auto& entry : fs::directory_iterator(DocumentationCopy() / "docs")) {
+        if (entry.path().extension() == ".md") {
+            const std::vector<CommandPromptExample> more = CommandPromptExamplesOf(entry.path());
+            examples.insert(examples.end(), more.begin(), more.end());
+        }
+    }
+    return examples;
+}
+
+// The script of a block: the commands as written, each command (its lines joined by "^") then
+// ended with the block's exit code when it failed, so that no failure goes unnoticed.
+std::string ScriptOf(const CommandPromptExample& example) {
+    std::string script = "@echo off\r\n";
+    for (const std::string& line : example.lines) {
+        script += line + "\r\n";
+        if (!line.ends_with('^')) {
+            script += "@if errorlevel 1 exit /b %errorlevel%\r\n";
+        }
+    }
+    return script;
+}
+
+// The entries of a folder, for removing what a test added to it.
+std::vector<fs::path> EntriesOf(const fs::path& folder) {
+    std::vector<fs::path> entries;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+        entries.push_back(entry.path());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+ChildResult RunInCommandPrompt(const CommandPromptExample& example) {
+    Installation installation;
+    const fs::path sensors = installation.Drive() / "Program Files (x86)" / "PRTG Network Monitor" /
+                             "Custom Sensors" / "EXEXML";
+    installation.InstallSensor(sensors);
+    const std::string tool = std::string("trevalunda-profile") + TREVALUNDA_EXECUTABLE_SUFFIX;
+    fs::copy_file(BuildFolder() / tool, sensors / tool);
+    fs::copy_file(BuildFolder() / StandInFile(RfcKind::Classic),
+                  sensors / StandInFile(RfcKind::Classic));
+    std::ofstream(sensors / "trevalunda.ini", std::ios::binary)
+        << "RfcLibrary=" << StandInFile(RfcKind::Classic) << "\r\n";
+    for (const auto& entry :
+         fs::directory_iterator(DocumentationCopy() / "examples" / "installation")) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(example.without.begin(), example.without.end(), name) ==
+            example.without.end()) {
+            fs::copy_file(entry.path(), sensors / name);
+        }
+    }
+    // PRTG's working folder in the examples; what the runs leave there is removed again.
+    const fs::path temp = installation.Drive() / "Windows" / "Temp";
+    const std::vector<fs::path> before = EntriesOf(temp);
+    fs::copy_file(DocumentationCopy() / "examples" / "rfcsim.ini", temp / "rfcsim.ini",
+                  fs::copy_options::overwrite_existing);
+    const fs::path script = installation.WorkingFolder() / "example.cmd";
+    std::ofstream(script, std::ios::binary) << ScriptOf(example);
+
+    ChildRun run;
+    const char* comSpec = std::getenv("ComSpec");
+    run.program = comSpec != nullptr ? comSpec : "C:\\windows\\system32\\cmd.exe";
+    run.arguments = {"/c", script.string()};
+    run.workingFolder = sensors.string();
+    run.input = example.input.empty() ? "" : example.input + "\r\n";
+    const ChildResult result = RunChildProcess(run);
+    for (const fs::path& entry : EntriesOf(temp)) {
+        if (!std::binary_search(before.begin(), before.end(), entry)) {
+            std::error_code ignored;
+            fs::remove_all(entry, ignored);
+        }
+    }
+    return result;
+}
+
+TEST(DocumentationTest, CommandPromptExamplesRunInCmdExe) {
+    const std::vector<CommandPromptExample> examples = AllCommandPromptExamples();
+    ASSERT_FALSE(examples.empty()) << "no cmd.exe examples found in " << DocumentationCopy();
+    for (const CommandPromptExample& example : examples) {
+        EXPECT_FALSE(example.lines.empty()) << example.where;
+    }
+    if (!DrivesAreReal()) {
+        GTEST_SKIP() << "cmd.exe runs on Windows only";
+    }
+    for (const CommandPromptExample& example : examples) {
+        const ChildResult result = RunInCommandPrompt(example);
+        EXPECT_EQ(result.exitCode, 0) << example.where << "\n" << result.output << result.errors;
+        EXPECT_EQ(result.errors, "") << example.where << "\n" << result.output;
     }
 }
 

@@ -200,9 +200,9 @@ TEST_P(ExplainedLandscapeTest, RepeatedLabelsGetChannelsOfTheirOwn) {
     std::string landscape;
     for (const char* name : {"PRD", "QAS", "DEV"}) {
         const int number = name[0] == 'P' ? 0 : name[0] == 'Q' ? 1 : 2;
-        installation_.Profile(std::string(name) + ".P00", {.destination = name,
-                                                           .hostname = "sapt001",
-                                                           .sysnr = "0" + std::to_string(number)});
+        installation_.Profile(
+            std::string(name) + ".P00",
+            {.destination = name, .hostname = "sapt001", .sysnr = "0" + std::to_string(number)});
         landscape += "[" + std::string(name) + "]\nDestination=" + name +
                      "\nHost=sapt001\nSystemNumber=" + std::to_string(number) +
                      "\nClient=100\nUser=MONITOR\nPassword=secret\nLockWaiters=" +
@@ -246,8 +246,7 @@ TEST(ExplainedLandscapeSettingsTest, SettingsThatAreRefused) {
     for (const Case& c : cases) {
         installation.Settings(c.line + "\n");
         const ChildResult result = installation.Run({"GLOBAL", "LOCKS"});
-        EXPECT_EQ(result.output,
-                  ErrorDocumentFor(c.message + " in trevalunda.ini line 2..."))
+        EXPECT_EQ(result.output, ErrorDocumentFor(c.message + " in trevalunda.ini line 2..."))
             << c.line;
         EXPECT_EQ(result.exitCode, 2) << c.line;
     }
@@ -264,17 +263,17 @@ TEST(ExplainedLandscapeFormsTest, SameTextInEveryForm) {
     installation.Write("Work/SAP Vantorix.Gbl",
                        GlobalListing({"PRD.P00", "QAS.P00", "PRD.P00", "XXX.P00"}, ",Host"));
     installation.Landscape(SystemSection("PRD", "", 3));
-    const std::string text = Counts(4, 2, 1) +
-                             "Unmeasured: sapprd (2) (logon failed), XXX.P00 (profile missing) ";
+    const std::string text =
+        Counts(4, 2, 1) + "Unmeasured: sapprd (2) (logon failed), XXX.P00 (profile missing) ";
     struct Case {
         std::string mode;
         std::string output;
     } cases[] = {
-        {"Morvale", kOpening + Channel("sapprd", "3") + Channel("sapprd (3)", "3") +
-                        Summary(text)},
-        {"Brevanta", "\n\n\nMessage.sapprd: sapprd (#)\nStatistic.sapprd: 3"
-                     "\n\nMessage.sapprd__3_: sapprd (3) (#)\nStatistic.sapprd__3_: 3\n# " +
-                         text + "\n\n"},
+        {"Morvale", kOpening + Channel("sapprd", "3") + Channel("sapprd (3)", "3") + Summary(text)},
+        {"Brevanta",
+         "\n\n\nMessage.sapprd: sapprd (#)\nStatistic.sapprd: 3"
+         "\n\nMessage.sapprd__3_: sapprd (3) (#)\nStatistic.sapprd__3_: 3\n# " +
+             text + "\n\n"},
         {"Kestrin", "\n\n> sapprd: 3 #\n> sapprd (3): 3 #\n# " + text + "\n\n"},
     };
     for (const Case& c : cases) {
@@ -358,10 +357,8 @@ TEST_P(ExplainedLandscapeNetWeaverTest, FortySystemsThatPrtgCanExplain) {
     RfcInstallation installation(
         RfcKind::NetWeaver, GetParam() + "SystemTimeout=1\nSummaryNames=Yes\nOtherDatabase=Skip\n");
     const std::map<int, std::string> faults = {
-        {9, "Hang=logon\nHangSeconds=3"},
-        {17, "Hang=S_DB_EXCLUSIVE_LOCK_WAITERS\nHangSeconds=3"},
-        {21, "Password=changed"},
-        {27, "Hang=logon\nHangSeconds=3"},
+        {9, "Hang=logon\nHangSeconds=3"}, {17, "Hang=S_DB_EXCLUSIVE_LOCK_WAITERS\nHangSeconds=3"},
+        {21, "Password=changed"},         {27, "Hang=logon\nHangSeconds=3"},
         {33, "DatabaseSystem=MSSQL"},
     };
     std::vector<std::string> entries;
@@ -409,9 +406,10 @@ TEST(ExplainedLandscapeToolTest, ListingCountsTheChannelsAndWarnsAboveFifty) {
         "\"S100.P00\" has the channel \"S100\" and PRTG keeps one channel per name\n";
     const ChildResult plain = installation.RunProfileTool({"listing", "SAP Vantorix.Gbl", "LOCKS"});
     EXPECT_EQ(plain.exitCode, 0);
-    EXPECT_TRUE(plain.output.ends_with(AsStandardOutput(
-        renamed + "SAP Vantorix.Gbl:5: a run writes up to 49 channels, one for each listed "
-                  "system\n")))
+    EXPECT_TRUE(plain.output.ends_with(
+        AsStandardOutput(renamed +
+                         "SAP Vantorix.Gbl:5: a run writes up to 49 channels, one for each listed "
+                         "system\n")))
         << plain.output;
 
     installation.Settings("SummaryChannels=Yes\n");
@@ -456,7 +454,7 @@ TEST(ExplainedLandscapeToolTest, DiagnoseNamesTheSystemOnAnotherDatabase) {
             << line << stoppedReport;
     }
     EXPECT_NE(stoppedReport.find(AsStandardOutput(
-                  "What to do.....: take MSQ.P00 out of the listing: its system runs on MSSQL, "
+                  "What to do.....: MSQ.P00: take it out of the listing: its system runs on MSSQL, "
                   "and the sensor measures systems on Oracle only; until then OtherDatabase=Skip "
                   "in \"")),
               std::string::npos)
@@ -472,8 +470,8 @@ TEST(ExplainedLandscapeToolTest, DiagnoseNamesTheSystemOnAnotherDatabase) {
                          "the channel \"PRD\" and PRTG keeps one channel per name\n"),
              std::string("Systems........: MSQ.P00: failed: its database is MSSQL, not Oracle "
                          "(OtherDatabase=Skip: the run went on)\n"),
-             std::string("What to do.....: take MSQ.P00 out of the listing: its system runs on "
-                         "MSSQL, and the sensor measures systems on Oracle only\n"),
+             std::string("What to do.....: MSQ.P00: take it out of the listing: its system runs "
+                         "on MSSQL, and the sensor measures systems on Oracle only\n"),
          }) {
         EXPECT_NE(skippedReport.find(AsStandardOutput(line)), std::string::npos)
             << line << skippedReport;

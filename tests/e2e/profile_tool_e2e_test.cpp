@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "config/system_profile.h"
 #include "e2e/installation.h"
+#include "support/child_process.h"
 #include "support/profiles.h"
 #include "support/windows_text.h"
 #include "tool/help_text.h"
@@ -340,6 +342,40 @@ TEST(ProfileToolProgramTest, ListingShowsWhatTheSensorReadsAndRefusesWhatItRefus
             "1002: Profile Vantorix.Prf is missing...\n"));
     EXPECT_EQ(installation.Run({"PRD", "ITEM=No_of_Locks"}).output,
               ErrorDocumentFor("Error 1002: Profile Vantorix.Prf is missing..."));
+}
+
+// cmd.exe's "echo PASSWORD | ..." hands on the blank before the "|": encode stores it and warns;
+// "<nul set /p =PASSWORD| ..." gives the password alone, without a warning.
+TEST(ProfileToolProgramTest, PasswordPipedByCmdExe) {
+    if (kSuffix != ".exe") {
+        GTEST_SKIP() << "cmd.exe runs on Windows only";
+    }
+    const char* comSpec = std::getenv("ComSpec");
+    struct Case {
+        std::string command;
+        std::string password;
+        std::string errors;
+    } cases[] = {
+        {"echo Lock-Watch7 | trevalunda-profile encode", "Lock-Watch7 ",
+         "trevalunda-profile: warning: the password read ends with a blank, which the stored "
+         "value keeps and the logon sends as part of the password (cmd.exe's echo PASSWORD | ... "
+         "hands on the blank before the |); if they are no part of it, give it again without "
+         "them: <nul set /p =PASSWORD| trevalunda-profile encode, or type it at the prompt\r\n"},
+        {"<nul set /p =Lock-Watch7| trevalunda-profile encode", "Lock-Watch7", ""},
+    };
+    for (const Case& c : cases) {
+        ChildRun run;
+        run.program = comSpec != nullptr ? comSpec : "C:\\windows\\system32\\cmd.exe";
+        run.arguments = {"/c", c.command};
+        run.workingFolder = BuildFolder().string();
+        const ChildResult result = RunChildProcess(run);
+        EXPECT_EQ(result.exitCode, 0) << c.command << "\n" << result.errors;
+        EXPECT_EQ(result.errors, c.errors) << c.command;
+        const std::string stored = result.output.substr(0, kStoredPasswordLength);
+        EXPECT_EQ(DecodeProfilePassword(stored, MakeProfileKey()).password, c.password)
+            << c.command << "\n"
+            << result.output;
+    }
 }
 
 TEST(ProfileToolProgramTest, CheckExpandsWildcardsOnWindows) {

@@ -90,9 +90,9 @@ TEST(StartupTest, SettingsSelectTheFrontEndMode) {
 TEST(StartupTest, SettingsErrorsEndTheRun) {
     Installation installation;
     installation.WriteInSensorFolder("PRD.P00", ProfileText({.user = ""}));
-    installation.WriteInSensorFolder("trevalunda.ini", "OutputMode=kestrin\n");
+    installation.WriteInSensorFolder("trevalunda.ini", "OutputMode=Kestrel\n");
     ExpectFailure(installation.Run({"PRD"}),
-                  "Error 1042: Unknown OutputMode kestrin in trevalunda.ini line 1 (valid: "
+                  "Error 1042: Unknown OutputMode Kestrel in trevalunda.ini line 1 (valid: "
                   "EXEXML, Lumotex, Morvale, Brevanta, Kestrin)...");
     installation.WriteInSensorFolder("trevalunda.ini", "\nOutput=Kestrin\n");
     ExpectFailure(installation.Run({"PRD"}),

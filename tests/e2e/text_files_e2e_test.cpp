@@ -48,7 +48,7 @@ TEST_F(TextFilesTest, SettingsFileWithAByteOrderMark) {
     for (const Encoding& encoding : kEncodings) {
         installation_.WriteInSensorFolder("trevalunda.ini",
                                           encoding.encode("; settings\r\nRfcLibrary=\"" + library +
-                                                          "\"\r\nOutputMode=Kestrin\r\n"));
+                                                          "\"\r\nOutputMode=kestrin\r\n"));
         const ChildResult result = installation_.Run({"PRD"});
         EXPECT_EQ(result.output,
                   AsStandardOutput("\n# (PRD) Oracle-Locks: No_of_Locks=5 \n> No_of_Locks: 5 #\n"))
@@ -56,11 +56,10 @@ TEST_F(TextFilesTest, SettingsFileWithAByteOrderMark) {
         EXPECT_EQ(result.exitCode, 0) << encoding.name;
 
         installation_.WriteInSensorFolder(
-            "trevalunda.ini",
-            encoding.encode("RfcLibrary=" + library + "\r\nOutputMode=exexml\r\n"));
+            "trevalunda.ini", encoding.encode("RfcLibrary=" + library + "\r\nOutputMode=PRTG\r\n"));
         const ChildResult wrong = installation_.Run({"PRD"});
         EXPECT_EQ(wrong.output,
-                  ErrorDocumentFor("Error 1042: Unknown OutputMode exexml in trevalunda.ini line 2 "
+                  ErrorDocumentFor("Error 1042: Unknown OutputMode PRTG in trevalunda.ini line 2 "
                                    "(valid: EXEXML, Lumotex, Morvale, Brevanta, Kestrin)..."))
             << encoding.name;
         EXPECT_EQ(wrong.exitCode, 2) << encoding.name;
