@@ -24,7 +24,12 @@ StepWait CallWait(const Faults& faults, std::string_view function) {
 }
 
 StepWait CloseWait(const Faults& faults) {
-    return WaitAt(faults, kHangAtClose, 0);
+    return WaitAt(faults, kHangAtClose, faults.closeMilliseconds);
+}
+
+StepWait CreateFunctionWait(const Faults& faults) {
+    return {.step = "RfcCreateFunction",
+            .delay = std::chrono::milliseconds(faults.createFunctionMilliseconds)};
 }
 
 }  // namespace trevalunda::rfcsim

@@ -32,7 +32,9 @@ StepWait LogonWait(const Faults& faults);
 // The wait of a remote call of the function (CallMilliseconds); the step compares with the
 // hang's step in any letter case.
 StepWait CallWait(const Faults& faults, std::string_view function);
-// The wait of a close: a hang only.
+// The wait of a close (CloseMilliseconds).
 StepWait CloseWait(const Faults& faults);
+// The wait of rfcsimnw's RfcCreateFunction (CreateFunctionMilliseconds): a delay only.
+StepWait CreateFunctionWait(const Faults& faults);
 
 }  // namespace trevalunda::rfcsim

@@ -118,6 +118,12 @@ const std::map<std::string, Setter>& Setters() {
          [](SapSystem& s, std::string_view v) { SetNumber(s.faults.logonMilliseconds, v); }},
         {"CALLMILLISECONDS",
          [](SapSystem& s, std::string_view v) { SetNumber(s.faults.callMilliseconds, v); }},
+        {"CLOSEMILLISECONDS",
+         [](SapSystem& s, std::string_view v) { SetNumber(s.faults.closeMilliseconds, v); }},
+        {"CREATEFUNCTIONMILLISECONDS",
+         [](SapSystem& s, std::string_view v) {
+             SetNumber(s.faults.createFunctionMilliseconds, v);
+         }},
         {"EXCEPTION", FaultText(&Faults::exception)},
         {"HANDLERERROR", FaultText(&Faults::handlerError)},
         {"LASTERROR",

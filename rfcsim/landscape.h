@@ -44,6 +44,11 @@ struct Faults {
     // with a real round-trip time; 0 answers at once.
     std::uint32_t logonMilliseconds = 0;
     std::uint32_t callMilliseconds = 0;
+    // Both libraries: how long a close takes, so that a close can outlast a system's time limit.
+    std::uint32_t closeMilliseconds = 0;
+    // rfcsimnw: how long RfcCreateFunction takes; its caller holds the connection for the call
+    // meanwhile, without a call under way on it.
+    std::uint32_t createFunctionMilliseconds = 0;
 };
 
 inline constexpr std::string_view kDefaultLogonGroup = "PUBLIC";

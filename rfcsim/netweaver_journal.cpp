@@ -75,8 +75,9 @@ std::string GetRowCountLine(std::uintptr_t table, unsigned count) {
     return "RfcGetRowCount " + Number(table) + CodeResult(kNwRfcOk) + " count=" + Number(count);
 }
 
-std::string CancelLine(std::uintptr_t connection, std::size_t openConnections) {
-    return "RfcCancel " + Number(connection) + CodeResult(kNwRfcOk) + OpenCount(openConnections);
+std::string CancelLine(std::uintptr_t connection, std::size_t openConnections, bool idle) {
+    return "RfcCancel " + Number(connection) + CodeResult(kNwRfcOk) + OpenCount(openConnections) +
+           (idle ? " idle" : "");
 }
 
 }  // namespace trevalunda::rfcsim

@@ -67,6 +67,7 @@ NwRfcReturnCode NetWeaverSimulator::RfcCancel(NwRfcConnectionHandle connection,
     const Guard guard(lock_);
     RequireAddress(errorInfo, "RfcCancel: error info");
     HandleEntry& entry = handles_.CheckedWhileBusy(connection, HandleKind::Connection, "RfcCancel");
+    const bool idle = entry.callUnderWay.empty();
     if (entry.cancellableWait != nullptr) {
         entry.cancellableWait->Cancel();
     }
@@ -74,7 +75,7 @@ NwRfcReturnCode NetWeaverSimulator::RfcCancel(NwRfcConnectionHandle connection,
     entry.cancelled = true;
     handles_.Release(entry);
     FillSuccess(*errorInfo);
-    journal_.Write(CancelLine(NumberOf(connection), handles_.OpenConnections()));
+    journal_.Write(CancelLine(NumberOf(connection), handles_.OpenConnections(), idle));
     return kNwRfcOk;
 }
 
