@@ -29,12 +29,12 @@ struct SystemMeasurement {
 };
 
 // Serves one system: logon, identity check, lock waiters. Both kinds of run go this way and
-// differ only in what they make of the outcome. After the lock-waiter call the connection
-// stays open, so that the caller decides whether the result is written before the close. A
-// failed identity call (with what the library tells about it) and a system that does not run
-// on Oracle end the run, with the connection closed; so does a library error, with the
-// connection left open for the library's own report. The tracker knows the remote step under
-// way.
+// differ only in what they make of the outcome. The connection stays open whatever the outcome,
+// so that the caller records the system's verdict before the close, which may take long or
+// never end: a measured value, a failed identity call (with what the library tells about it)
+// and a system that does not run on Oracle stay what they are whatever the close does. The
+// last two end the run; so does a library error, after which the connection is left open for
+// the library's own report. The tracker knows the remote step under way.
 Result<SystemMeasurement> MeasureSystem(RfcClient& client, const LogonData& system,
                                         RfcStepTracker& steps);
 

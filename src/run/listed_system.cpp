@@ -15,7 +15,12 @@ void ListedSystem::Work() {
     }
 }
 
+// After a library error the connection stays open for the library's own report.
 void ListedSystem::Release() {
+    const std::optional<SystemAnswer> answer = Answer();
+    if (answer && !answer->measured.ok() && answer->measured.fatal().libraryError) {
+        return;
+    }
     client->Close();
 }
 

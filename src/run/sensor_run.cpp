@@ -1,5 +1,7 @@
 #include "run/sensor_run.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "run/information_request.h"
@@ -26,6 +28,8 @@ SensorRun::SensorRun(RunServices services, std::vector<std::string> arguments)
 ExitCode SensorRun::Execute() {
     Result<ExitCode> outcome = Run();
     const ExitCode code = outcome.ok() ? outcome.value() : Fail(outcome.fatal());
+    answeredWith_.store(static_cast<int>(code));
+    const bool threadsLeftBehind = CloseAfterAnswer();
     TellObserver(services_, [&](RunObserver& observer) {
         observer.RunEnded(code, outcome.ok() ? Status() : outcome.fatal());
     });
@@ -33,7 +37,7 @@ ExitCode SensorRun::Execute() {
     output_.AnswerBy(nullptr);
     alarm_.reset();
     services_.out.Flush();
-    if (records_.threadsLeftBehind) {
+    if (threadsLeftBehind) {
         services_.endProcess(static_cast<int>(code));
     }
     return services_.out.Failed() ? ExitCode::Fatal : code;
@@ -138,13 +142,39 @@ platform::DeadlineAnswer SensorRun::AnswerForTheStepUnderWay() const {
             TraceLineText(0, message, "")};
 }
 
+// The connections still open once the run has answered, closed within the time left: each
+// system's own limit, and the run's deadline over all.
+bool SensorRun::CloseAfterAnswer() {
+    if (!records_.closeAfterAnswer) {
+        return false;
+    }
+    std::optional<std::chrono::steady_clock::time_point> until;
+    if (records_.settings.timeoutSeconds > 0) {
+        until = start_ + std::chrono::seconds(records_.settings.timeoutSeconds);
+    }
+    return std::exchange(records_.closeAfterAnswer, nullptr)(until);
+}
+
+// The run has answered, and may still close its connections: at the deadline the process ends
+// with the run's own exit code, which the run notes as soon as its answer is out.
+void SensorRun::EndOnceAnswered() {
+    int code = answeredWith_.load();
+    while (code < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        code = answeredWith_.load();
+    }
+    services_.endProcess(code);
+}
+
 // The deadline passed while the run waits: the answer goes out in the run's place, naming
 // the system and the step that did not answer, and the process ends, whatever the library
 // call under way still does.
 void SensorRun::AnswerAtDeadline() {
     bool runAnswers = false;
-    const platform::OutputHold hold = output_.TakeOver(runAnswers);
+    platform::OutputHold hold = output_.TakeOver(runAnswers);
     if (runAnswers) {
+        hold.unlock();
+        EndOnceAnswered();
         return;
     }
     std::optional<RfcStep> waitingFor;

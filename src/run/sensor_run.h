@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,9 +64,12 @@ struct RunRecords {
     RfcStepTracker rfcStep;          // the library's loading, a single system's remote step
     // What a multi-system run has done, for the deadline to write when it answers.
     std::shared_ptr<PiecesInProgress> piecesInProgress;
-    // Threads of systems that were given up may still wait inside the library: the process then
-    // ends without waiting for them.
-    bool threadsLeftBehind = false;
+    // What the run closes once it has answered: the connections still open of systems whose
+    // verdict is out (the system that ended the run, systems served beside it), within the time
+    // left, until the run's deadline at the latest (none: no deadline). True when it left
+    // threads behind, which may still wait inside the library: the process then ends without
+    // waiting for them.
+    std::function<bool(std::optional<std::chrono::steady_clock::time_point>)> closeAfterAnswer;
     // The host that the console lines show for a system: its profile's host name until the
     // system reports its own, which stays shown for later systems whose profile names none.
     std::string shownHost;
@@ -84,6 +89,8 @@ class SensorRun {
     platform::DeadlineAnswer AnswerForTheStepUnderWay() const;
     void AnswerAtDeadline();
     ExitCode Fail(const Fatal& fatal);
+    bool CloseAfterAnswer();
+    void EndOnceAnswered();
 
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     platform::SharedOutput output_;  // the run and its deadline write through it
@@ -92,6 +99,8 @@ class SensorRun {
     RunRecords records_;
     RunDeadline deadline_;
     std::unique_ptr<platform::DeadlineAlarm> alarm_;
+    // The exit code of the run's answer once it is out; -1 before.
+    std::atomic<int> answeredWith_{-1};
 };
 
 }  // namespace trevalunda

@@ -112,10 +112,13 @@ Result<ExitCode> SingleSystemRun(RunRecords& records, RunServices& services) {
     TellObserver(services, [&](RunObserver& observer) { observer.SystemStarts(0, *records.rfc); });
     Result<SystemMeasurement> measured =
         MeasureSystem(*records.rfc, LogonDataFor(profile, run.Keywords), records.rfcStep);
+    // After a library error the connection stays open for the library's own report.
+    if (measured.ok() || !measured.fatal().libraryError) {
+        records.rfc->Close();
+    }
     if (!measured.ok()) {
         return measured.fatal();
     }
-    records.rfc->Close();
     Result<std::uint32_t> count = CountOf(records, profile, measured.value());
     if (!count.ok()) {
         return count.fatal();
