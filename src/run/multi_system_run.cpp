@@ -172,6 +172,10 @@ Status ServeListedSystems(RunRecords& records, RunServices& services, SystemPiec
             if (Status failed = StartRfcClient(records, services)) {
                 return failed;
             }
+            if (Status refused = CheckOutsideLogonValues(records.rfc->Kind(),
+                                                         records.context.Keywords, nullptr)) {
+                return refused;
+            }
             if (std::unique_ptr<RfcClient> own =
                     records.rfc->ClientForAnotherThread(system->traceLog)) {
                 return ServeSideBySide(records, services, pieces, entries, next + 1,

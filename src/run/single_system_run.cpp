@@ -103,6 +103,11 @@ Result<ExitCode> SingleSystemRun(RunRecords& records, RunServices& services) {
     if (Status failed = StartRfcClient(records, services)) {
         return *failed;
     }
+    const bool fromPrtg = records.settings.credentials != CredentialSource::Profile;
+    if (Status refused = CheckOutsideLogonValues(records.rfc->Kind(), run.Keywords,
+                                                 fromPrtg ? &profile : nullptr)) {
+        return *refused;
+    }
     records.log.WriteTraceLine(0, "RfcEnvironment called", "");
     records.document.ClearDocument();
     if (run.VerboseConsole) {
