@@ -298,6 +298,16 @@ class WindowsFileSystem final : public FileSystem {
 
     bool Remove(const std::string& path) override { return ::DeleteFileA(path.c_str()) != 0; }
 
+    bool Rename(const std::string& from, const std::string& to, bool replace) override {
+        const DWORD attributes = ::GetFileAttributesA(from.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES ||
+            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+            return false;
+        }
+        return ::MoveFileExA(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0) !=
+               0;
+    }
+
     WriteStatus WritePrivate(const std::string& path, std::string_view bytes,
                              bool mayReplace) override {
         if (mayReplace && !RemoveWhateverHasTheName(path)) {
