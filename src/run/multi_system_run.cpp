@@ -50,6 +50,7 @@ void Prepare(RunRecords& records, RunServices& services, const SensorListing& li
     }
     parameters.BlankColons();
     SetParameterText(run, std::move(parameters));
+    OpenRunLogWhenAsked(records, services);
     records.document.SelectChannel(run.Keywords.selectedChannel);
     if (run.VerboseConsole) {
         PrintLine(services, MultiExecutingLine(run.StartTime,

@@ -91,9 +91,7 @@ Status SensorRun::Prepare() {
     records_.settings = std::move(settings.value());
     records_.document.SetOutputMode(records_.settings.outputMode);
     records_.document.SelectChannel(asked.selectedChannel);
-    if (asked.callTrace) {
-        records_.log = RunLog(services_.files, RunLogFileName(services_.executablePath));
-    }
+    OpenRunLogWhenAsked(records_, services_);
 
     const LocatePolicy policy = LocatePolicyFor(records_.settings.outputMode, asked.noSearch);
     SearchTrail trail;
@@ -189,6 +187,12 @@ void SensorRun::AnswerAtDeadline() {
     output_.Flush();
     records_.log.WriteTraceLine(0, message, "");
     services_.endProcess(static_cast<int>(ExitCode::Fatal));
+}
+
+void OpenRunLogWhenAsked(RunRecords& records, RunServices& services) {
+    if (records.context.Keywords.callTrace && !records.log.IsOpen()) {
+        records.log = OpenRunLog(services.files, RunLogFileName(services.executablePath));
+    }
 }
 
 // The one place where a failure becomes the error document and the exit code.

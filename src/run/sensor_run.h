@@ -75,6 +75,11 @@ struct RunRecords {
     std::string shownHost;
 };
 
+// Opens the run log when the parameter text in force asks for it with ",SYSLOG": the command
+// line's, and in a multi-system run also the listing's that replaces it. A log once open stays
+// open.
+void OpenRunLogWhenAsked(RunRecords& records, RunServices& services);
+
 // One run of the sensor from the command line to its exit code.
 class SensorRun {
   public:
