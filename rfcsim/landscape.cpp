@@ -112,6 +112,7 @@ const std::map<std::string, Setter>& Setters() {
         {"ERRORMESSAGE",
          [](SapSystem& s, std::string_view v) { s.faults.errorMessage = ResolveEscapes(v); }},
         {"HANG", FaultText(&Faults::hang)},
+        {"CRASH", FaultText(&Faults::crash)},
         {"HANGSECONDS",
          [](SapSystem& s, std::string_view v) { SetNumber(s.faults.hangSeconds, v); }},
         {"LOGONMILLISECONDS",

@@ -37,6 +37,9 @@ struct Faults {
     int systemInfoInvokeCode = 0;
     int lockWaitersInvokeCode = 0;
     std::optional<std::string> errorMessage;
+    // Both libraries: the step that crashes the process ("logon", a function name, "close", and
+    // for rfcsimnw "cancel").
+    std::string crash;
     // Both libraries: the step that waits ("logon", a function name or "close"), and how long.
     std::string hang;
     std::uint32_t hangSeconds = 3600;
