@@ -69,6 +69,18 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
+std::string AsTextStream(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n') {
+            bytes += '\r';
+        }
+        bytes += c;
+    }
+    return bytes;
+}
+
 namespace {
 
 // The whole file, read into a buffer of its size.

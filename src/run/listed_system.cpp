@@ -21,6 +21,7 @@ void ListedSystem::Release() {
     if (answer && !answer->measured.ok() && answer->measured.fatal().libraryError) {
         return;
     }
+    const WatchedLibraryCall closing(steps.Watch(), logon.destination, kCloseStep);
     client->Close();
 }
 
@@ -31,6 +32,8 @@ void ListedSystem::Cancel() {
             answer_ = SystemAnswer{SystemMeasurement{}, true, steps.Current()};
         }
     }
+    // The library's cancel closes the connection.
+    const WatchedLibraryCall cancelling(steps.Watch(), logon.destination, kCloseStep);
     client->Cancel();
 }
 

@@ -86,6 +86,7 @@ void TellProfileRead(RunServices& services, std::size_t index, const std::string
 std::shared_ptr<ListedSystem> PrepareSystem(const RunRecords& records, RunServices& services,
                                             std::size_t index, const std::string& entry) {
     auto system = std::make_shared<ListedSystem>(entry, records.log.IsOpen());
+    system->steps.WatchCallsWith(records.rfcStep.Watch());
     const std::string path = records.location.InstallationFolder + entry;
     const platform::FileContent file = services.files.Read(path);
     if (file.status != platform::ReadStatus::Ok) {
@@ -127,9 +128,9 @@ void StartSideBySide(SystemPieces& pieces, WorkerPool& pool, std::shared_ptr<Lis
 Status ServeSideBySide(RunRecords& records, RunServices& services, SystemPieces& pieces,
                        const std::vector<std::string>& entries, std::size_t next,
                        std::shared_ptr<ListedSystem> first, std::unique_ptr<RfcClient> client) {
-    auto shared = std::make_shared<WorkerPool>(
-        static_cast<std::size_t>(records.settings.parallelSystems),
-        std::chrono::seconds(records.settings.systemTimeoutSeconds));
+    auto shared =
+        std::make_shared<WorkerPool>(static_cast<std::size_t>(records.settings.parallelSystems),
+                                     std::chrono::seconds(records.settings.systemTimeoutSeconds));
     WorkerPool& pool = *shared;
     StartSideBySide(pieces, pool, std::move(first), std::move(client));
     Status failed;

@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/crash_guard.h"
 #include "run/information_request.h"
 #include "run/multi_system_run.h"
 #include "run/parameter_keywords.h"
@@ -22,13 +23,28 @@ SensorRun::SensorRun(RunServices services, std::vector<std::string> arguments)
                 std::move(services.endProcess),
                 std::move(services.environment),
                 services.observer,
-                services.answerByAlarm},
-      arguments_(std::move(arguments)) {}
+                services.answerByAlarm,
+                services.crashGuard,
+                std::move(services.crashReport)},
+      arguments_(std::move(arguments)) {
+    if (services_.crashGuard != nullptr) {
+        crashAnswers_ =
+            std::make_unique<CrashAnswers>(*services_.crashGuard, records_, services_.crashReport);
+        records_.rfcStep.WatchCallsWith(crashAnswers_.get());
+        outputGuarded_ = !services_.crashReport;
+        if (outputGuarded_) {
+            output_.GuardedBy(services_.crashGuard);
+        }
+    }
+}
 
 ExitCode SensorRun::Execute() {
     Result<ExitCode> outcome = Run();
     const ExitCode code = outcome.ok() ? outcome.value() : Fail(outcome.fatal());
     answeredWith_.store(static_cast<int>(code));
+    if (outputGuarded_) {
+        services_.crashGuard->Answered(static_cast<int>(code));
+    }
     const bool threadsLeftBehind = CloseAfterAnswer();
     TellObserver(services_, [&](RunObserver& observer) {
         observer.RunEnded(code, outcome.ok() ? Status() : outcome.fatal());

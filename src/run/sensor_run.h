@@ -20,6 +20,7 @@
 #include "platform/output_sink.h"
 #include "rfc/rfc_client.h"
 #include "rfc/rfc_client_factory.h"
+#include "run/crash_answers.h"
 #include "run/exit_code.h"
 #include "run/run_context.h"
 #include "run/run_deadline.h"
@@ -49,6 +50,10 @@ struct RunServices {
     // calls endProcess: the sensor's own services do; a caller that finishes its work in
     // endProcess (diagnose, the tests) keeps the thread.
     bool answerByAlarm = false;
+    // Answers in the run's place when the RFC library crashes inside a call; none in tests.
+    platform::CrashGuard* crashGuard = nullptr;
+    // What goes out then in place of the run's answer (diagnose's report); none: the answer.
+    CrashReport crashReport = nullptr;
 };
 
 // The records of one run, owned by the run and handed to its steps.
@@ -104,6 +109,10 @@ class SensorRun {
     RunRecords records_;
     RunDeadline deadline_;
     std::unique_ptr<platform::DeadlineAlarm> alarm_;
+    std::unique_ptr<CrashAnswers> crashAnswers_;
+    // The crash guard answers for the run's output: the answer of a crash goes where the
+    // document goes.
+    bool outputGuarded_ = false;
     // The exit code of the run's answer once it is out; -1 before.
     std::atomic<int> answeredWith_{-1};
 };

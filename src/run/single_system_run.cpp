@@ -119,6 +119,7 @@ Result<ExitCode> SingleSystemRun(RunRecords& records, RunServices& services) {
         MeasureSystem(*records.rfc, LogonDataFor(profile, run.Keywords), records.rfcStep);
     // After a library error the connection stays open for the library's own report.
     if (measured.ok() || !measured.fatal().libraryError) {
+        const WatchedLibraryCall closing(records.rfcStep.Watch(), profile.Destination, kCloseStep);
         records.rfc->Close();
     }
     if (!measured.ok()) {

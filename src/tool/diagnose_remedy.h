@@ -44,6 +44,8 @@ std::string LogonRemedy(const RunSeen& seen, const LogonOutcome& logon,
 std::string DeadlineRemedy();
 std::string GivenUpRemedy();
 std::string LibraryErrorRemedy();
+// The library crashed the process inside a call (Error 1062).
+std::string LibraryCrashRemedy(const Fatal& crash);
 std::string HandlerReportRemedy();
 std::string RemoteCallRemedy(std::string_view step);
 std::string NotOracleRemedy();
