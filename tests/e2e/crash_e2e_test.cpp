@@ -213,8 +213,8 @@ TEST(SideBySideCrashTest, CrashAfterTheAnswerKeepsTheAnswer) {
 }
 
 // The bytes of a library whose change makes the system's loader or the library crash rather
-// than refuse it: the sizes of its writable segment (ELF) or section (PE) as the headers give
-// them, every bit in turn; and every `stride`th byte of the tables that the loader reads while
+// than refuse it: the sizes of its first writable segment (ELF) or section (PE) as the headers
+// give them, every bit in turn; and every `stride`th byte of the tables that the loader reads while
 // it relocates the library and looks up its functions (ELF: the dynamic symbols, the
 // relocations, the dynamic section and the GNU hash table; PE: the export, import and base
 // relocation tables), all its bits at once.
@@ -243,6 +243,7 @@ std::vector<Flip> CrashProneFlips(const std::string& library, std::uint64_t stri
             const std::uint64_t entry = file.U64(32) + i * file.U16(54);
             if (file.U32(entry) == 1 && (file.U32(entry + 4) & 2U) != 0) {
                 everyBit(entry + 32, 16);  // p_filesz, p_memsz
+                break;
             }
         }
         for (std::uint64_t i = 0; i < file.U16(60); ++i) {
@@ -273,6 +274,7 @@ std::vector<Flip> CrashProneFlips(const std::string& library, std::uint64_t stri
         if ((file.U32(section + 36) & 0x80000000U) != 0) {
             everyBit(section + 8, 4);   // VirtualSize
             everyBit(section + 16, 4);  // SizeOfRawData
+            break;
         }
     }
     for (const std::uint64_t directory : {0U, 1U, 5U}) {
