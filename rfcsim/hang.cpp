@@ -38,8 +38,10 @@ StepWait CancelWait(const Faults& faults) {
 
 void CrashAtStep(const Journal& journal, std::string_view step) {
     journal.Write("Crash " + std::string(step));
-    // An address that no program maps: the access faults.
-    *reinterpret_cast<volatile int*>(std::uintptr_t{8}) = 1;
+    // An address that no program maps: the access faults. Read from memory, so that the
+    // compiler cannot tell it.
+    static volatile std::uintptr_t unmapped = 8;
+    *reinterpret_cast<volatile int*>(unmapped) = 1;
     std::abort();  // not reached
 }
 

@@ -31,9 +31,11 @@ using namespace std::chrono_literals;
 
 volatile int zero = 0;
 volatile bool deepEnough = false;
+// An address that no program maps, read from memory so that the compiler cannot tell it.
+volatile std::uintptr_t unmapped = 8;
 
 void Fault() {
-    *reinterpret_cast<volatile int*>(std::uintptr_t{8}) = 1;
+    *reinterpret_cast<volatile int*>(unmapped) = 1;
 }
 
 int Deeper(int depth) {

@@ -5,8 +5,11 @@
 
 namespace {
 
+// An address that no program maps, read from memory so that the compiler cannot tell it.
+volatile std::uintptr_t unmapped = 8;
+
 struct CrashesWhenLoaded {
-    CrashesWhenLoaded() { *reinterpret_cast<volatile int*>(std::uintptr_t{8}) = 1; }
+    CrashesWhenLoaded() { *reinterpret_cast<volatile int*>(unmapped) = 1; }
 };
 
 const CrashesWhenLoaded crashes;
