@@ -1,5 +1,9 @@
 #include "rfcsim/hang.h"
 
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
 #include "rfcsim/text.h"
 
 namespace trevalunda::rfcsim {
@@ -10,6 +14,7 @@ StepWait WaitAt(const Faults& faults, std::string_view step, std::uint32_t delay
     if (!faults.hang.empty() && EqualsIgnoringCase(faults.hang, step)) {
         wait.hang = std::chrono::seconds(faults.hangSeconds);
     }
+    wait.crash = !faults.crash.empty() && EqualsIgnoringCase(faults.crash, step);
     return wait;
 }
 
@@ -24,7 +29,25 @@ StepWait CallWait(const Faults& faults, std::string_view function) {
 }
 
 StepWait CloseWait(const Faults& faults) {
-    return WaitAt(faults, kHangAtClose, 0);
+    return WaitAt(faults, kHangAtClose, faults.closeMilliseconds);
+}
+
+StepWait CancelWait(const Faults& faults) {
+    return WaitAt(faults, kCrashAtCancel, 0);
+}
+
+void CrashAtStep(const Journal& journal, std::string_view step) {
+    journal.Write("Crash " + std::string(step));
+    // An address that no program maps: the access faults. Read from memory, so that the
+    // compiler cannot tell it.
+    static volatile std::uintptr_t unmapped = 8;
+    *reinterpret_cast<volatile int*>(unmapped) = 1;
+    std::abort();  // not reached
+}
+
+StepWait CreateFunctionWait(const Faults& faults) {
+    return {.step = "RfcCreateFunction",
+            .delay = std::chrono::milliseconds(faults.createFunctionMilliseconds)};
 }
 
 }  // namespace trevalunda::rfcsim

@@ -37,6 +37,9 @@ struct Faults {
     int systemInfoInvokeCode = 0;
     int lockWaitersInvokeCode = 0;
     std::optional<std::string> errorMessage;
+    // Both libraries: the step that crashes the process ("logon", a function name, "close", and
+    // for rfcsimnw "cancel").
+    std::string crash;
     // Both libraries: the step that waits ("logon", a function name or "close"), and how long.
     std::string hang;
     std::uint32_t hangSeconds = 3600;
@@ -44,6 +47,11 @@ struct Faults {
     // with a real round-trip time; 0 answers at once.
     std::uint32_t logonMilliseconds = 0;
     std::uint32_t callMilliseconds = 0;
+    // Both libraries: how long a close takes, so that a close can outlast a system's time limit.
+    std::uint32_t closeMilliseconds = 0;
+    // rfcsimnw: how long RfcCreateFunction takes; its caller holds the connection for the call
+    // meanwhile, without a call under way on it.
+    std::uint32_t createFunctionMilliseconds = 0;
     // rfcsimnw: the call that reads the lock waiters' rows and fails ("RfcMoveTo",
     // "RfcGetCurrentRow", or "RfcGetChars", "RfcGetInt" or "RfcGetInt2" with a field's name or
     // without one for any field), at which row (counted from 1), with which NetWeaver code.

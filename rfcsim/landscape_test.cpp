@@ -45,7 +45,10 @@ TEST(LandscapeTest, ReadsEveryKeyOfASection) {
         "Hang=RFC_SYSTEM_INFO\n"
         "HangSeconds=5\n"
         "LogonMilliseconds=250\n"
-        "CallMilliseconds=40\n");
+        "CallMilliseconds=40\n"
+        "CloseMilliseconds=300\n"
+        "CreateFunctionMilliseconds=20\n"
+        "Crash=close\n");
     ASSERT_EQ(landscape.systems.size(), 1u);
     const SapSystem& s = landscape.systems[0];
     EXPECT_EQ(s.name, "PRD");
@@ -85,6 +88,9 @@ TEST(LandscapeTest, ReadsEveryKeyOfASection) {
     EXPECT_EQ(f.hangSeconds, 5u);
     EXPECT_EQ(f.logonMilliseconds, 250u);
     EXPECT_EQ(f.callMilliseconds, 40u);
+    EXPECT_EQ(f.closeMilliseconds, 300u);
+    EXPECT_EQ(f.createFunctionMilliseconds, 20u);
+    EXPECT_EQ(f.crash, "close");
 }
 
 TEST(LandscapeTest, DefaultsOfASectionWithoutKeys) {

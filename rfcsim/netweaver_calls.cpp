@@ -78,10 +78,12 @@ NwRfcFunctionDescHandle NetWeaverSimulator::RfcGetFunctionDesc(NwRfcConnectionHa
 
 NwRfcFunctionHandle NetWeaverSimulator::RfcCreateFunction(NwRfcFunctionDescHandle description,
                                                           NwRfcErrorInfo* errorInfo) {
-    const Guard guard(lock_);
+    Lock lock(lock_);
     RequireAddress(errorInfo, "RfcCreateFunction: error info");
     const HandleEntry& entry =
         handles_.Checked(description, HandleKind::Description, "RfcCreateFunction");
+    // The caller holds the connection for its call meanwhile, with no call under way on it.
+    WaitAtStep(lock, CreateFunctionWait(System(entry.system).faults), {});
     const std::uintptr_t function =
         handles_.Add({.kind = HandleKind::Function, .function = entry.function});
     FillSuccess(*errorInfo);

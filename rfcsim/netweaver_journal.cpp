@@ -95,8 +95,9 @@ std::string RowReadsLine(std::uintptr_t function, std::uint64_t moveTo, std::uin
            " RfcGetInt=" + Number(ints) + " RfcGetInt2=" + Number(int2s);
 }
 
-std::string CancelLine(std::uintptr_t connection, std::size_t openConnections) {
-    return "RfcCancel " + Number(connection) + CodeResult(kNwRfcOk) + OpenCount(openConnections);
+std::string CancelLine(std::uintptr_t connection, std::size_t openConnections, bool idle) {
+    return "RfcCancel " + Number(connection) + CodeResult(kNwRfcOk) + OpenCount(openConnections) +
+           (idle ? " idle" : "");
 }
 
 }  // namespace trevalunda::rfcsim

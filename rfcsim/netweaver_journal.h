@@ -30,7 +30,8 @@ std::string GetPartLine(std::string_view operation, std::uintptr_t container, st
                         std::string_view noun, std::uintptr_t part);
 std::string GetCharsLine(std::uintptr_t structure, std::string_view field, unsigned length);
 std::string GetRowCountLine(std::uintptr_t table, unsigned count);
-std::string CancelLine(std::uintptr_t connection, std::size_t openConnections);
+// A cancel of a connection with no call under way on it ends with " idle".
+std::string CancelLine(std::uintptr_t connection, std::size_t openConnections, bool idle);
 // The row functions write a line only when they fail ("RfcMoveTo <table> <index> -> <code>",
 // "RfcGetCurrentRow <table> -> 0 code=<code>", "RfcGetInt <row> "<field>" -> <code>"); the
 // calls on a function's table are summed up in one line when the function is destroyed:

@@ -67,6 +67,10 @@ NwRfcReturnCode NetWeaverSimulator::RfcCancel(NwRfcConnectionHandle connection,
     const Guard guard(lock_);
     RequireAddress(errorInfo, "RfcCancel: error info");
     HandleEntry& entry = handles_.CheckedWhileBusy(connection, HandleKind::Connection, "RfcCancel");
+    if (CancelWait(System(entry.system).faults).crash) {
+        CrashAtStep(journal_, kCrashAtCancel);
+    }
+    const bool idle = entry.callUnderWay.empty();
     if (entry.cancellableWait != nullptr) {
         entry.cancellableWait->Cancel();
     }
@@ -74,7 +78,7 @@ NwRfcReturnCode NetWeaverSimulator::RfcCancel(NwRfcConnectionHandle connection,
     entry.cancelled = true;
     handles_.Release(entry);
     FillSuccess(*errorInfo);
-    journal_.Write(CancelLine(NumberOf(connection), handles_.OpenConnections()));
+    journal_.Write(CancelLine(NumberOf(connection), handles_.OpenConnections(), idle));
     return kNwRfcOk;
 }
 
@@ -141,6 +145,9 @@ void NetWeaverSimulator::WaitAtStep(Lock& lock, const StepWait& wait, CallOnConn
         journal_.Write(HangLine(wait.step, wait.hang->count()));
     }
     if (!wait.Due()) {
+        if (wait.crash) {
+            CrashAtStep(journal_, wait.step);
+        }
         return;
     }
     CancellableWait pause;
@@ -156,6 +163,9 @@ void NetWeaverSimulator::WaitAtStep(Lock& lock, const StepWait& wait, CallOnConn
     if (call.connection != nullptr) {
         call.connection->callUnderWay = {};
         call.connection->cancellableWait = nullptr;
+    }
+    if (wait.crash) {
+        CrashAtStep(journal_, wait.step);
     }
 }
 

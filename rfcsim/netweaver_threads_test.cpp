@@ -175,7 +175,29 @@ TEST(NetWeaverThreadsTest, CancelOfAnIdleConnectionClosesIt) {
     NwRfcConnectionHandle connection = t.Open();
     EXPECT_EQ(t.SystemOf(connection), "PRD");
     EXPECT_EQ(t.Cancel(connection), kNwRfcOk);
-    EXPECT_EQ(t.Journal().back(), "RfcCancel 1 -> 0 open=0");
+    EXPECT_EQ(t.Journal().back(), "RfcCancel 1 -> 0 open=0 idle");
+    EXPECT_TRUE(t.sim.CheckAllReleasedAtUnload());
+}
+
+// CreateFunctionMilliseconds widens the window between the caller's taking its connection for a
+// call and using it: a cancel meanwhile finds no call under way (its journal line says so), and
+// the invoke that follows is refused.
+TEST(NetWeaverThreadsTest, CancelWhileAFunctionIsCreatedFindsTheConnectionIdle) {
+    NetWeaverSession t;
+    t.Start("CreateFunctionMilliseconds=1000");
+    NwRfcConnectionHandle connection = t.Open();
+    NwRfcFunctionHandle function = nullptr;
+    std::thread creating([&] {
+        NetWeaverCaller caller(t.sim);
+        function = caller.Function(connection, "RFC_SYSTEM_INFO");
+    });
+    t.AwaitCallsWaiting(1);
+    EXPECT_EQ(t.Cancel(connection), kNwRfcOk);
+    EXPECT_EQ(t.Journal().back(), "RfcCancel 1 -> 0 open=0 idle");
+    creating.join();
+    ASSERT_NE(function, nullptr) << "the cancel does not stop the creation";
+    EXPECT_EQ(t.sim.RfcInvoke(connection, function, &t.error), kNwRfcInvalidHandle);
+    EXPECT_EQ(t.Destroy(function), kNwRfcOk);
     EXPECT_TRUE(t.sim.CheckAllReleasedAtUnload());
 }
 

@@ -159,6 +159,9 @@ void Simulator::WaitAtStep(const StepWait& wait) const {
     if (wait.Due()) {
         std::this_thread::sleep_for(wait.Total());
     }
+    if (wait.crash) {
+        CrashAtStep(journal_, wait.step);
+    }
 }
 
 void Simulator::TraceFailure(const SapSystem* system, std::string_view reason) const {

@@ -425,15 +425,17 @@ TEST(SimulatorTest, HangWaitsBeforeTheStepGoesOn) {
     }
 }
 
-TEST(SimulatorTest, DelaysGiveLogonAndReceiveTheirTimeWithoutAJournalLine) {
+TEST(SimulatorTest, DelaysGiveLogonReceiveAndCloseTheirTimeWithoutAJournalLine) {
     using Clock = std::chrono::steady_clock;
     constexpr std::chrono::milliseconds kDelay(30);
+    enum class Delayed { Logon, Receive, Close };
     struct Case {
         const char* keys;
-        bool logonDelayed;  // else the receive
+        Delayed delayed;
     } cases[] = {
-        {"LogonMilliseconds=30", true},
-        {"CallMilliseconds=30", false},
+        {"LogonMilliseconds=30", Delayed::Logon},
+        {"CallMilliseconds=30", Delayed::Receive},
+        {"CloseMilliseconds=30", Delayed::Close},
     };
     for (const Case& c : cases) {
         Session t;
@@ -442,10 +444,13 @@ TEST(SimulatorTest, DelaysGiveLogonAndReceiveTheirTimeWithoutAJournalLine) {
         const RfcHandle handle = t.Open();
         const Clock::time_point loggedOn = Clock::now();
         EXPECT_EQ(t.SystemOf(handle), "PRD") << c.keys;
-        const Clock::duration delayed =
-            c.logonDelayed ? loggedOn - started : Clock::now() - loggedOn;
-        EXPECT_GE(delayed, kDelay) << c.keys;
+        const Clock::time_point received = Clock::now();
         t.sim.RfcClose(handle);
+        const Clock::time_point closed = Clock::now();
+        const Clock::duration delayed = c.delayed == Delayed::Logon     ? loggedOn - started
+                                        : c.delayed == Delayed::Receive ? received - loggedOn
+                                                                        : closed - received;
+        EXPECT_GE(delayed, kDelay) << c.keys;
         for (const std::string& line : t.Journal()) {
             EXPECT_FALSE(line.starts_with("Hang")) << c.keys << ": " << line;
         }

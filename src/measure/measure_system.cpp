@@ -26,14 +26,11 @@ Status CheckIdentity(RfcClient& client, const LogonData& system, RfcStepTracker&
         return identity.fatal();
     }
     if (identity.value().ending != CallEnding::Answered) {
-        Fatal failed{CallFailureText(identity.value().ending, identity.value().exception) +
+        return Fatal{CallFailureText(identity.value().ending, identity.value().exception) +
                      client.FailureFinding()};
-        client.Close();
-        return failed;
     }
     measurement.reportedHost = identity.value().hostName;
     if (!RunsOnOracle(identity.value().databaseSystem)) {
-        client.Close();
         measurement.ending = SystemEnding::NotOracle;
         measurement.databaseSystem = identity.value().databaseSystem;
     }

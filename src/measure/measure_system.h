@@ -37,14 +37,15 @@ struct SystemMeasurement {
 };
 
 // Serves one system: logon, identity check, lock waiters. Both kinds of run go this way and
-// differ only in what they make of the outcome. After the lock-waiter call the connection
-// stays open, so that the caller decides whether the result is written before the close. A
-// system that does not run on Oracle ends as NotOracle, with the connection closed: the caller
-// decides whether that ends the run (DatabaseMismatch). A failed identity call (with what the
-// library tells about it) ends the run, with the connection closed; so does a library error,
-// with the connection left open for the library's own report. The tracker knows the remote
-// step under way. With `readLines` the lock step reads the lock waiters' lines too, for their
-// figures.
+// differ only in what they make of the outcome. The connection stays open whatever the outcome,
+// so that the caller records the system's verdict before the close, which may take long or
+// never end: a measured value, a failed identity call (with what the library tells about it)
+// and a system that does not run on Oracle stay what they are whatever the close does. A
+// system that does not run on Oracle ends as NotOracle: the caller decides whether that ends
+// the run (DatabaseMismatch). A failed identity call ends the run; so does a library error,
+// after which the connection is left open for the library's own report. The tracker knows the
+// remote step under way. With `readLines` the lock step reads the lock waiters' lines too, for
+// their figures.
 Result<SystemMeasurement> MeasureSystem(RfcClient& client, const LogonData& system,
                                         RfcStepTracker& steps, bool readLines = false);
 

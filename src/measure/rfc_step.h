@@ -12,8 +12,40 @@ namespace trevalunda {
 // A step of the RFC library that the run waits for.
 struct RfcStep {
     std::string destination;  // empty while the library loads
-    // kLoadingStep, kLogonStep, kSystemInfoStep or kLockWaitersStep (rfc/rfc_client.h)
+    // kLoadingStep, kLogonStep, kSystemInfoStep or kLockWaitersStep (rfc/rfc_client.h); the
+    // library calls outside the steps: kCloseStep
     std::string step;
+};
+
+// Told on the calling thread whenever it enters and leaves the RFC library, so that the run can
+// answer for a crash inside (the run's crash answers).
+class LibraryCallWatch {
+  public:
+    virtual ~LibraryCallWatch() = default;
+    virtual void Entering(const RfcStep& step) = 0;
+    virtual void Left() = 0;
+};
+
+// A call of the library outside the remote steps (a close, a cancel), known to the watch alone:
+// the deadline does not name it. Does nothing without a watch.
+class WatchedLibraryCall {
+  public:
+    WatchedLibraryCall(LibraryCallWatch* watch, std::string_view destination, std::string_view step)
+        : watch_(watch) {
+        if (watch_ != nullptr) {
+            watch_->Entering(RfcStep{std::string(destination), std::string(step)});
+        }
+    }
+    ~WatchedLibraryCall() {
+        if (watch_ != nullptr) {
+            watch_->Left();
+        }
+    }
+    WatchedLibraryCall(const WatchedLibraryCall&) = delete;
+    WatchedLibraryCall& operator=(const WatchedLibraryCall&) = delete;
+
+  private:
+    LibraryCallWatch* watch_;
 };
 
 // The remote step under way, kept by the measuring path and read by the run's deadline from
@@ -22,13 +54,20 @@ struct RfcStep {
 class RfcStepTracker {
   public:
     void Enter(std::string_view destination, std::string_view step) {
+        RfcStep entered{std::string(destination), std::string(step)};
         {
             const std::lock_guard lock(mutex_);
-            current_ = RfcStep{std::string(destination), std::string(step)};
+            current_ = entered;
         }
         Changed();
+        if (watch_ != nullptr) {
+            watch_->Entering(entered);
+        }
     }
     void Leave() {
+        if (watch_ != nullptr) {
+            watch_->Left();
+        }
         {
             const std::lock_guard lock(mutex_);
             current_.reset();
@@ -44,6 +83,10 @@ class RfcStepTracker {
     // steps begin.
     void OnChange(std::function<void()> observer) { observer_ = std::move(observer); }
 
+    // Told when the thread of a step enters and leaves the library: set before the steps begin.
+    void WatchCallsWith(LibraryCallWatch* watch) { watch_ = watch; }
+    LibraryCallWatch* Watch() const { return watch_; }
+
   private:
     void Changed() const {
         if (observer_) {
@@ -54,6 +97,7 @@ class RfcStepTracker {
     mutable std::mutex mutex_;
     std::optional<RfcStep> current_;
     std::function<void()> observer_;
+    LibraryCallWatch* watch_ = nullptr;
 };
 
 }  // namespace trevalunda

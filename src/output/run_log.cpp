@@ -1,6 +1,7 @@
 #include "output/run_log.h"
 
 #include <algorithm>
+#include <random>
 #include <utility>
 
 #include "platform/file_system.h"
@@ -48,6 +49,50 @@ void KeptTraceLines::WriteInto(RunLog& log, std::int64_t& connections) {
                            line.detail);
     }
     connections += own;
+}
+
+namespace {
+
+// A name for the log beside it that no other run takes.
+std::string NameOfItsOwn(const std::string& path) {
+    std::random_device random;
+    const std::uint64_t number = (std::uint64_t{random()} << 32U) ^ random();
+    return path + "." + std::to_string(number) + ".rotating";
+}
+
+bool HasGrown(const platform::FileSystem& files, const std::string& path) {
+    const platform::FilePiece size = files.ReadPiece(path, 0, 0);
+    return size.status == platform::ReadStatus::Ok && size.fileSize >= kRunLogLimit;
+}
+
+// The file is taken from its name in one step, so that of runs that find it grown at once only
+// one takes it; one that took a file that another run has just begun gives it back, or, when a
+// newer one has the name already, adds its lines to that one.
+void BeginAnewWhenGrown(platform::FileSystem& files, const std::string& path) {
+    if (!HasGrown(files, path)) {
+        return;
+    }
+    const std::string taken = NameOfItsOwn(path);
+    if (!files.Rename(path, taken, false)) {
+        return;
+    }
+    if (HasGrown(files, taken) && files.Rename(taken, path + ".1", true)) {
+        return;
+    }
+    if (files.Rename(taken, path, false)) {
+        return;
+    }
+    const platform::FileContent lines = files.Read(taken);
+    if (lines.status == platform::ReadStatus::Ok && files.Append(path, lines.bytes)) {
+        files.Remove(taken);
+    }
+}
+
+}  // namespace
+
+RunLog OpenRunLog(platform::FileSystem& files, const std::string& path) {
+    BeginAnewWhenGrown(files, path);
+    return RunLog(files, path);
 }
 
 std::string RunLogFileName(std::string_view executablePath) {

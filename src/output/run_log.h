@@ -63,4 +63,13 @@ std::string TraceLineText(std::int64_t number, std::string_view event, std::stri
 // The run log's file name: the executable's base name with ".log", in the working folder.
 std::string RunLogFileName(std::string_view executablePath);
 
+// The size past which the run log is begun anew.
+inline constexpr std::uint64_t kRunLogLimit = 10 * 1024 * 1024;
+
+// The run log of a run in the file at the path. A file that has grown to kRunLogLimit is first
+// renamed "<path>.1", in place of an older one, so that the run begins a new file: between runs,
+// never while one writes. Runs side by side in the folder may find it grown at once; no line of
+// any of them is lost.
+RunLog OpenRunLog(platform::FileSystem& files, const std::string& path);
+
 }  // namespace trevalunda

@@ -29,20 +29,6 @@ namespace {
 
 constexpr UINT kExitCode = 2;
 
-// Standard output is a text stream of the C runtime, which writes "\n" as "\r\n"; the alarm
-// writes past it, so it writes the line ends as the runtime would.
-std::string AsTextStream(const std::string& text) {
-    std::string bytes;
-    bytes.reserve(text.size() + text.size() / 16);
-    for (const char c : text) {
-        if (c == '\n') {
-            bytes += '\r';
-        }
-        bytes += c;
-    }
-    return bytes;
-}
-
 // The state that the alarm's thread shares with the run; the thread keeps it alive, since the
 // run lets the thread go without waiting for it.
 struct AlarmState {

@@ -202,6 +202,22 @@ struct AddressEntry {
 };
 constexpr std::uint64_t kStringTable = 5;
 constexpr std::uint64_t kSymbolTable = 6;
+constexpr std::uint64_t kRelocationTable = 7;
+constexpr std::uint64_t kRelocationTableSize = 8;
+constexpr std::uint64_t kRelativeRelocationCount = 0x6FFFFFF9;
+constexpr std::uint64_t kRelocationSize = 24;  // offset, type and symbol, addend
+constexpr std::uint32_t kRelativeRelocation = 8;
+constexpr std::uint64_t kLinkageRelocationKind = 20;
+constexpr std::uint64_t kGnuHashTable = 0x6FFFFEF5;
+// The tables of relocations, the entry that gives the size of one, and that size on x86-64:
+// with addends, without, and the compact relative ones.
+struct RelocationEntrySize {
+    std::uint64_t table;
+    std::uint64_t entrySize;
+    std::uint64_t size;
+};
+constexpr RelocationEntrySize kRelocationEntrySizes[] = {
+    {kRelocationTable, 9, kRelocationSize}, {17, 19, 16}, {36, 37, 8}};
 constexpr AddressEntry kAddressEntries[] = {
     {3, 0, kReadable | kWritable},  // the global offset table, which relocation fills
     {4, 0, kReadable},              // the symbol hash table
@@ -302,11 +318,67 @@ bool TablesBeginAsTheyMust(const ByteReader& file, const std::vector<DynamicEntr
     return true;
 }
 
+// The relocations with addends that the dynamic section counts as relative ones come first in
+// their table and are relative ones: the loader applies them without looking at their type,
+// and on finding another type there ends the process at once, with no error a caller could
+// answer.
+bool RelativeRelocationsAreRelative(const ByteReader& file,
+                                    const std::vector<DynamicEntry>& entries,
+                                    const std::vector<Segment>& loads) {
+    const std::uint64_t counted = ValueOf(entries, kRelativeRelocationCount).value_or(0);
+    const std::optional<std::uint64_t> table = ValueOf(entries, kRelocationTable);
+    if (counted == 0 || !table) {
+        return true;
+    }
+    const std::uint64_t size = ValueOf(entries, kRelocationTableSize).value_or(0);
+    if (counted > size / kRelocationSize) {
+        return false;
+    }
+    const Segment* load = LoadHolding(loads, *table, size, true, kReadable);
+    if (load == nullptr) {
+        return false;
+    }
+    const std::uint64_t first = FileOffsetOf(*load, *table);
+    for (std::uint64_t i = 0; i < counted; ++i) {
+        if (file.U32(first + i * kRelocationSize + 8) != kRelativeRelocation) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The values of the dynamic section that the loader takes for granted, checking them only with
+// assertions that end the process: the kind of the procedure linkage table's relocations, the
+// size of a relocation of each kind, and the words of the GNU hash table's filter (a power of
+// two).
+bool ValuesAsTheLoaderAssumes(const ByteReader& file, const std::vector<DynamicEntry>& entries,
+                              const std::vector<Segment>& loads) {
+    const std::optional<std::uint64_t> linkageKind = ValueOf(entries, kLinkageRelocationKind);
+    if (linkageKind && *linkageKind != kRelocationTable) {
+        return false;
+    }
+    for (const auto& [table, entrySize, size] : kRelocationEntrySizes) {
+        if (ValueOf(entries, table) && ValueOf(entries, entrySize).value_or(0) != size) {
+            return false;
+        }
+    }
+    const std::optional<std::uint64_t> hash = ValueOf(entries, kGnuHashTable);
+    const Segment* load = hash ? LoadHolding(loads, *hash, 16, true, kReadable) : nullptr;
+    if (hash && load == nullptr) {
+        return false;
+    }
+    const std::uint64_t filterWords =
+        load != nullptr ? file.U32(FileOffsetOf(*load, *hash) + 8) : 1;
+    return filterWords != 0 && (filterWords & (filterWords - 1)) == 0;
+}
+
 bool DynamicSectionFitsTheLoads(const ByteReader& file, const std::vector<Segment>& segments,
                                 const std::vector<Segment>& loads) {
     const std::optional<std::vector<DynamicEntry>> entries = ReadDynamicEntries(file, segments);
     return entries && AddressesLieInLoads(*entries, loads) &&
-           TablesBeginAsTheyMust(file, *entries, loads);
+           TablesBeginAsTheyMust(file, *entries, loads) &&
+           RelativeRelocationsAreRelative(file, *entries, loads) &&
+           ValuesAsTheLoaderAssumes(file, *entries, loads);
 }
 
 // What the loader maps, reads and runs lies where it must: the loader would crash on a library

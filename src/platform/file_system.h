@@ -64,6 +64,11 @@ class FileSystem {
     virtual bool Append(const std::string& path, std::string_view bytes) = 0;
     // Deletes a file; false when it was missing or could not be deleted.
     virtual bool Remove(const std::string& path) = 0;
+    // Gives a plain file another name on the same disk in one step: no reader or writer ever
+    // sees the file under both names, or neither. With `replace` a file of the new name is
+    // replaced; without, the rename is refused (false) when the new name is taken. Refused too
+    // when the old name is a link, missing, or anything but a plain file.
+    virtual bool Rename(const std::string& from, const std::string& to, bool replace) = 0;
     // Writes a file that holds a secret: on POSIX only its owner may read it (mode 600), on
     // Windows it takes the access rules of its folder. Unless mayReplace is set, an existing
     // file is left as it is and Exists returned; the test and the creation are one step.

@@ -337,7 +337,51 @@ TEST(LibraryImageTest, ElfHeadersThatSendTheLoaderElsewhere) {
          }),
          elf, damaged},
     });
+    // Relocations with addends at 0x1200, two of them counted as relative ones (type 8).
+    const auto relocations = [](std::uint64_t counted, const std::string& secondType) {
+        return [counted, secondType](ElfImage& e) {
+            e.dynamic = {{7, 0x1200}, {8, 0x30}, {9, 24}, {0x6FFFFFF9, counted}};
+            e.patches = {{0x1208, std::string("\x08\0\0\0", 4)}, {0x1220, secondType}};
+        };
+    };
+    const std::string relative("\x08\0\0\0", 4);
+    // A GNU hash table at 0x1200 whose filter has that many words.
+    const auto hashFilter = [](char words) {
+        return [words](ElfImage& e) {
+            e.dynamic = {{0x6FFFFEF5, 0x1200}};
+            e.patches = {{0x1200, std::string("\x01\0\0\0\x01\0\0\0", 8) + words}};
+        };
+    };
     ExpectFaults({
+        {"relative relocations counted beyond their table", image(relocations(3, relative)), elf,
+         damaged},
+        {"a relocation counted as relative of another type",
+         image(relocations(2, std::string("\x01\0\0\0", 4))), elf, damaged},
+        {"linkage relocations of a kind the machine has not", image([](ElfImage& e) {
+             e.dynamic = {{20, 17}};
+         }),
+         elf, damaged},
+        {"relocations with addends of another size", image([](ElfImage& e) {
+             e.dynamic = {{7, 0x1200}, {8, 0x30}, {9, 16}};
+         }),
+         elf, damaged},
+        {"relocations with addends of no size", image([](ElfImage& e) {
+             e.dynamic = {{7, 0x1200}, {8, 0x30}};
+         }),
+         elf, damaged},
+        {"GNU hash filter of three words", image(hashFilter('\x03')), elf, damaged},
+        {"GNU hash filter of no words", image(hashFilter('\0')), elf, damaged},
+    });
+    ExpectFaults({
+        {"relative relocations as counted", image(relocations(2, relative)), elf,
+         LibraryFault::None},
+        {"a relocation of another type after the relative ones",
+         image(relocations(1, std::string("\x01\0\0\0", 4))), elf, LibraryFault::None},
+        {"linkage relocations with addends", image([](ElfImage& e) {
+             e.dynamic = {{20, 7}};
+         }),
+         elf, LibraryFault::None},
+        {"GNU hash filter of four words", image(hashFilter('\x04')), elf, LibraryFault::None},
         {"data filled up with zeros, part of it made read-only after relocation",
          image([&withData](ElfImage& e) { withData(e, 0x1000); }), elf, LibraryFault::None},
         {"dynamic entries inside the loaded memory", image([](ElfImage& e) {

@@ -85,6 +85,15 @@ TEST_F(NativeFileSystemPosixTest, AppendRefusesLinksAndSecondNames) {
 }
 
 // A pipe without a reader would make a plain open wait for ever.
+TEST_F(NativeFileSystemPosixTest, RenameRefusesALink) {
+    folder_.Write("other", "other");
+    fs::create_symlink(folder_.Path() / "other", folder_.Path() / "link");
+    EXPECT_FALSE(files_->Rename((folder_.Path() / "link").string(),
+                                (folder_.Path() / "moved").string(), true));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder_.Path() / "link")));
+    EXPECT_FALSE(fs::exists(folder_.Path() / "moved"));
+}
+
 TEST_F(NativeFileSystemPosixTest, PipeInPlaceOfAFileIsNoFile) {
     ASSERT_EQ(::mkfifo(Target().c_str(), 0600), 0);
     EXPECT_EQ(files_->Read(Target().string()).status, ReadStatus::NotAFile);

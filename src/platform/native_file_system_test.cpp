@@ -88,5 +88,36 @@ TEST_F(NativeFileSystemTest, AppendCreatesAndAddsAtTheEnd) {
     EXPECT_FALSE(files_->Append(PathOf("folder"), "x")) << "folder";
 }
 
+TEST_F(NativeFileSystemTest, RenameReplacesOnlyWhenAsked) {
+    fs::create_directory(folder_.Path() / "folder");
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        bool replace;
+        bool renamed;
+        const char* content;  // of the new name afterwards; null: nothing has it
+    } cases[] = {
+        {"to a free name", "log", "free", false, true, "log"},
+        {"over a file, replacing", "log", "taken", true, true, "log"},
+        {"over a file, not replacing", "log", "taken", false, false, "other"},
+        {"a missing file", "missing", "free", true, false, nullptr},
+        {"a folder", "folder", "free", true, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        folder_.Write("log", "log");
+        folder_.Write("taken", "other");
+        fs::remove(folder_.Path() / "free");
+        EXPECT_EQ(files_->Rename(PathOf(c.from), PathOf(c.to), c.replace), c.renamed) << c.name;
+        EXPECT_EQ(fs::exists(folder_.Path() / "log"), !c.renamed) << c.name;
+        if (c.content != nullptr) {
+            EXPECT_EQ(folder_.Read(c.to), c.content) << c.name;
+        } else {
+            EXPECT_FALSE(fs::exists(folder_.Path() / c.to)) << c.name;
+        }
+        EXPECT_TRUE(fs::is_directory(folder_.Path() / "folder")) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace trevalunda::platform

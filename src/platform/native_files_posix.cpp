@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -241,6 +242,16 @@ class PosixFileSystem final : public FileSystem {
 
     bool Remove(const std::string& path) override {
         return ::unlink(NativePath(path).c_str()) == 0;
+    }
+
+    bool Rename(const std::string& from, const std::string& to, bool replace) override {
+        const std::string native = NativePath(from);
+        struct stat info {};
+        if (::lstat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            return false;
+        }
+        return ::renameat2(AT_FDCWD, native.c_str(), AT_FDCWD, NativePath(to).c_str(),
+                           replace ? 0U : RENAME_NOREPLACE) == 0;
     }
 
     WriteStatus WritePrivate(const std::string& path, std::string_view bytes,

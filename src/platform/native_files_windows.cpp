@@ -69,6 +69,18 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
+std::string AsTextStream(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n') {
+            bytes += '\r';
+        }
+        bytes += c;
+    }
+    return bytes;
+}
+
 namespace {
 
 // The whole file, read into a buffer of its size.
@@ -297,6 +309,16 @@ class WindowsFileSystem final : public FileSystem {
     }
 
     bool Remove(const std::string& path) override { return ::DeleteFileA(path.c_str()) != 0; }
+
+    bool Rename(const std::string& from, const std::string& to, bool replace) override {
+        const DWORD attributes = ::GetFileAttributesA(from.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES ||
+            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+            return false;
+        }
+        return ::MoveFileExA(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0) !=
+               0;
+    }
 
     WriteStatus WritePrivate(const std::string& path, std::string_view bytes,
                              bool mayReplace) override {

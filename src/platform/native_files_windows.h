@@ -21,6 +21,11 @@ bool IsRegularFile(const std::string& path);
 // deadline alarm may write with it.
 bool WriteAll(HANDLE file, std::string_view bytes);
 
+// Standard output is a text stream of the C runtime, which writes "\n" as "\r\n": the bytes of
+// a text as the runtime would write them, for an answer that goes past it (the deadline alarm,
+// the crash guard).
+std::string AsTextStream(std::string_view text);
+
 // Opens a file for reading the way the C runtime's fopen does: others may go on reading and
 // writing it meanwhile.
 HANDLE OpenForReading(const std::string& path);

@@ -1,5 +1,6 @@
 #include "platform/output_sink.h"
 
+#include "platform/crash_guard.h"
 #include "platform/deadline_alarm.h"
 #include "platform/process.h"
 
@@ -22,11 +23,20 @@ void SharedOutput::AnswerBy(DeadlineAlarm* alarm) {
     alarm_ = answerBegun_ ? nullptr : alarm;
 }
 
+void SharedOutput::GuardedBy(CrashGuard* guard) {
+    const OutputHold hold(mutex_);
+    guard_ = guard;
+    if (guard_ != nullptr && answerBegun_) {
+        guard_->AnswerBegins();
+    }
+}
+
 void SharedOutput::Write(std::string_view text) {
     const OutputHold hold(mutex_);
     const AlarmHoldOff alarmWaits(alarm_);
+    const CrashGuardHoldOff guardWaits(guard_);
     target_.Write(text);
-    if (alarm_ != nullptr) {
+    if (alarm_ != nullptr || guard_ != nullptr) {
         target_.Flush();
     }
 }
@@ -34,6 +44,7 @@ void SharedOutput::Write(std::string_view text) {
 void SharedOutput::Flush() {
     const OutputHold hold(mutex_);
     const AlarmHoldOff alarmWaits(alarm_);
+    const CrashGuardHoldOff guardWaits(guard_);
     target_.Flush();
 }
 
@@ -44,6 +55,9 @@ OutputHold SharedOutput::BeginAnswer() {
         alarm_->Withdraw();
         alarm_ = nullptr;
     }
+    if (guard_ != nullptr) {
+        guard_->AnswerBegins();
+    }
     return hold;
 }
 
@@ -51,6 +65,9 @@ OutputHold SharedOutput::TakeOver(bool& runAnswers) {
     OutputHold hold(mutex_);
     runAnswers = answerBegun_;
     answerBegun_ = true;
+    if (guard_ != nullptr) {
+        guard_->AnswerBegins();
+    }
     return hold;
 }
 

@@ -44,18 +44,22 @@ class StringSink final : public OutputSink {
     std::string text_;
 };
 
+class CrashGuard;
 class DeadlineAlarm;
 
 // An output that the run shares with its deadline, which may answer in the run's place: a
-// thread of its own or the deadline alarm. Each write goes out whole under one lock, so a piece
-// is never interleaved; with the alarm, each write also holds the alarm off and goes out at
-// once, so that nothing of the run's waits in a buffer when the alarm writes its answer.
+// thread of its own or the deadline alarm; and with the crash guard, which answers when a
+// library crashes. Each write goes out whole under one lock, so a piece is never interleaved;
+// with the alarm or the guard, each write also holds them off and goes out at once, so that
+// nothing of the run's waits in a buffer when they write their answer.
 class SharedOutput final : public OutputSink {
   public:
     explicit SharedOutput(OutputSink& target) : target_(target) {}
 
     // The alarm that answers at the deadline from now on; the run's answer withdraws its.
     void AnswerBy(DeadlineAlarm* alarm);
+    // The crash guard that answers for this output from now on; the run's answer withdraws it.
+    void GuardedBy(CrashGuard* guard);
 
     void Write(std::string_view text) override;
     void Flush() override;
@@ -72,6 +76,7 @@ class SharedOutput final : public OutputSink {
     std::recursive_mutex mutex_;
     bool answerBegun_ = false;
     DeadlineAlarm* alarm_ = nullptr;
+    CrashGuard* guard_ = nullptr;
 };
 
 }  // namespace trevalunda::platform

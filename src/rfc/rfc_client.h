@@ -46,6 +46,9 @@ inline constexpr std::string_view kSystemInfoStep = "RFC_SYSTEM_INFO";
 inline constexpr std::string_view kLockWaitersStep = "S_DB_EXCLUSIVE_LOCK_WAITERS";
 // The step before them: the RFC library is loaded ("The RFC library did not load within 50 s").
 inline constexpr std::string_view kLoadingStep = "loading the RFC library";
+// The close of the connection, which the deadline does not name ("The run did not end"), but a
+// crash does ("crashed in close").
+inline constexpr std::string_view kCloseStep = "close";
 
 // How a remote call ended, in the sensor's terms: each library's adapter sorts its own codes
 // into these, and the sensor's message for a failure is composed from them in one place

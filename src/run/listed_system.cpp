@@ -15,7 +15,13 @@ void ListedSystem::Work() {
     }
 }
 
+// After a library error the connection stays open for the library's own report.
 void ListedSystem::Release() {
+    const std::optional<SystemAnswer> answer = Answer();
+    if (answer && !answer->measured.ok() && answer->measured.fatal().libraryError) {
+        return;
+    }
+    const WatchedLibraryCall closing(steps.Watch(), logon.destination, kCloseStep);
     client->Close();
 }
 
@@ -26,6 +32,8 @@ void ListedSystem::Cancel() {
             answer_ = SystemAnswer{SystemMeasurement{}, true, steps.Current()};
         }
     }
+    // The library's cancel closes the connection.
+    const WatchedLibraryCall cancelling(steps.Watch(), logon.destination, kCloseStep);
     client->Cancel();
 }
 

@@ -44,7 +44,9 @@ class ListedSystem final : public PoolJob {
     KeptTraceLines trace;
     RunLog traceLog;  // writes into `trace`, or nowhere
 
+    // Records the system's verdict as soon as it is known, before the close.
     void Work() override;
+    // Closes the connection, unless a library error keeps it open for the library's report.
     void Release() override;
     // Gives the system up in the step it is in, unless it has answered already.
     void Cancel() override;

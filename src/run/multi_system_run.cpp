@@ -52,6 +52,7 @@ void Prepare(RunRecords& records, RunServices& services, const SensorListing& li
     }
     parameters.BlankColons();
     SetParameterText(run, std::move(parameters));
+    OpenRunLogWhenAsked(records, services);
     records.document.SelectChannel(run.Keywords.selectedChannel);
     if (run.VerboseConsole) {
         PrintLine(services, MultiExecutingLine(run.StartTime,
@@ -90,6 +91,7 @@ std::shared_ptr<ListedSystem> PrepareSystem(const RunRecords& records, RunServic
                                             SystemPieces& pieces, std::size_t index,
                                             const std::string& entry) {
     auto system = std::make_shared<ListedSystem>(entry, records.log.IsOpen());
+    system->steps.WatchCallsWith(records.rfcStep.Watch());
     const std::string path = records.location.InstallationFolder + entry;
     const platform::FileContent file = services.files.Read(path);
     if (file.status != platform::ReadStatus::Ok) {
@@ -132,12 +134,15 @@ void StartSideBySide(SystemPieces& pieces, WorkerPool& pool, std::shared_ptr<Lis
 
 // Serves the systems side by side from the prepared one on, which gets the client given, and
 // writes them in listing order. A system that passes its time limit is given up and counts as
-// failed; a fatal failure ends the run at its place and cancels the systems under way.
+// failed; a fatal failure ends the run at its place and cancels the systems under way, whose
+// threads, as those of the systems still closing, the run waits for once it has answered.
 Status ServeSideBySide(RunRecords& records, RunServices& services, SystemPieces& pieces,
                        const std::vector<std::string>& entries, std::size_t next,
                        std::shared_ptr<ListedSystem> first, std::unique_ptr<RfcClient> client) {
-    WorkerPool pool(static_cast<std::size_t>(records.settings.parallelSystems),
-                    std::chrono::seconds(records.settings.systemTimeoutSeconds));
+    auto shared =
+        std::make_shared<WorkerPool>(static_cast<std::size_t>(records.settings.parallelSystems),
+                                     std::chrono::seconds(records.settings.systemTimeoutSeconds));
+    WorkerPool& pool = *shared;
     StartSideBySide(pieces, pool, std::move(first), std::move(client));
     Status failed;
     for (;;) {
@@ -151,7 +156,7 @@ Status ServeSideBySide(RunRecords& records, RunServices& services, SystemPieces&
         }
         failed = pieces.WriteDone();
         if (failed) {
-            pool.CancelAll();
+            pool.CancelUnanswered();
             break;
         }
         if (next == entries.size() && pieces.AllWritten() && pool.Idle()) {
@@ -159,7 +164,10 @@ Status ServeSideBySide(RunRecords& records, RunServices& services, SystemPieces&
         }
         pool.WaitForNews();
     }
-    records.threadsLeftBehind = pool.LeavesThreadsBehind();
+    records.closeAfterAnswer = [shared](std::optional<WorkerPool::TimePoint> until) {
+        shared->Finish(until);
+        return shared->LeavesThreadsBehind();
+    };
     return failed;
 }
 
@@ -177,6 +185,10 @@ Status ServeListedSystems(RunRecords& records, RunServices& services, SystemPiec
             if (Status failed = StartRfcClient(records, services)) {
                 return failed;
             }
+            if (Status refused = CheckOutsideLogonValues(records.rfc->Kind(),
+                                                         records.context.Keywords, nullptr)) {
+                return refused;
+            }
             if (std::unique_ptr<RfcClient> own =
                     records.rfc->ClientForAnotherThread(system->traceLog)) {
                 return ServeSideBySide(records, services, pieces, entries, next + 1,
@@ -189,8 +201,14 @@ Status ServeListedSystems(RunRecords& records, RunServices& services, SystemPiec
             system->Work();
         }
         // The channel goes out before the connection is closed, so that a close that does not
-        // end loses no measured value.
+        // end loses no measured value; a fatal verdict goes out before it too.
         if (Status failed = pieces.WriteDone()) {
+            if (system->profile) {
+                records.closeAfterAnswer = [system](std::optional<WorkerPool::TimePoint>) {
+                    system->Release();
+                    return false;
+                };
+            }
             return failed;
         }
         if (system->profile) {

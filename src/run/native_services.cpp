@@ -1,5 +1,6 @@
 #include "run/native_services.h"
 
+#include "platform/crash_guard.h"
 #include "platform/environment.h"
 #include "platform/process.h"
 #include "rfc/rfc_client_factory.h"
@@ -7,6 +8,8 @@
 namespace trevalunda {
 
 RunServices NativeRunServices(platform::FileSystem& files, platform::OutputSink& out) {
+    // The process's one guard, installed with the first services and kept until its end.
+    static const std::unique_ptr<platform::CrashGuard> crashGuard = platform::CrashGuard::Install();
     const std::string executablePath = platform::ExecutablePath();
     return {files,
             out,
@@ -16,7 +19,8 @@ RunServices NativeRunServices(platform::FileSystem& files, platform::OutputSink&
             platform::EndProcess,
             platform::EnvironmentVariable,
             nullptr,
-            true};
+            true,
+            crashGuard.get()};
 }
 
 }  // namespace trevalunda

@@ -5,7 +5,7 @@
 namespace trevalunda {
 
 // The services of a run on the machine itself: its file system, standard output, clock,
-// the executable's own path and the RFC libraries installed there.
+// the executable's own path, the RFC libraries installed there and the process's crash guard.
 RunServices NativeRunServices(platform::FileSystem& files, platform::OutputSink& out);
 
 }  // namespace trevalunda

@@ -32,6 +32,36 @@ Status StartRfcClient(RunRecords& records, RunServices& services) {
     return std::nullopt;
 }
 
+Status CheckOutsideLogonValues(RfcLibraryKind kind, const ParameterKeywords& asked,
+                               const SystemProfile* fromPrtg) {
+    if (kind != RfcLibraryKind::NetWeaver) {
+        return std::nullopt;
+    }
+    struct OutsideValue {
+        std::string_view field;
+        std::string_view source;
+        std::string_view label;  // of the profile's field that bounds it
+        const std::string* value;
+    };
+    const OutsideValue values[] = {
+        {"User", "PRTG", "User.......:", fromPrtg != nullptr ? &fromPrtg->User : nullptr},
+        {"Password", "PRTG", "Password...:", fromPrtg != nullptr ? &fromPrtg->Password : nullptr},
+        {"Host", ",HOST=", "Hostname...:", &asked.host},
+        {"System number", ",NO=", "Sysnr......:", &asked.systemNumber},
+    };
+    for (const OutsideValue& outside : values) {
+        const std::size_t capacity = FindProfileField(outside.label)->capacity;
+        if (outside.value != nullptr && outside.value->size() > capacity) {
+            return Fatal::Numbered(1063, std::string(outside.field) + " from " +
+                                             std::string(outside.source) +
+                                             " is too long for the NetWeaver RFC library (at "
+                                             "most " +
+                                             std::to_string(capacity) + " characters)...");
+        }
+    }
+    return std::nullopt;
+}
+
 LogonData LogonDataFor(const SystemProfile& profile, const ParameterKeywords& asked) {
     LogonData system;
     system.destination = profile.Destination;

@@ -1,7 +1,10 @@
 #include "run/sensor_run.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
+#include "platform/crash_guard.h"
 #include "run/information_request.h"
 #include "run/multi_system_run.h"
 #include "run/parameter_keywords.h"
@@ -20,12 +23,29 @@ SensorRun::SensorRun(RunServices services, std::vector<std::string> arguments)
                 std::move(services.endProcess),
                 std::move(services.environment),
                 services.observer,
-                services.answerByAlarm},
-      arguments_(std::move(arguments)) {}
+                services.answerByAlarm,
+                services.crashGuard,
+                std::move(services.crashReport)},
+      arguments_(std::move(arguments)) {
+    if (services_.crashGuard != nullptr) {
+        crashAnswers_ =
+            std::make_unique<CrashAnswers>(*services_.crashGuard, records_, services_.crashReport);
+        records_.rfcStep.WatchCallsWith(crashAnswers_.get());
+        outputGuarded_ = !services_.crashReport;
+        if (outputGuarded_) {
+            output_.GuardedBy(services_.crashGuard);
+        }
+    }
+}
 
 ExitCode SensorRun::Execute() {
     Result<ExitCode> outcome = Run();
     const ExitCode code = outcome.ok() ? outcome.value() : Fail(outcome.fatal());
+    answeredWith_.store(static_cast<int>(code));
+    if (outputGuarded_) {
+        services_.crashGuard->Answered(static_cast<int>(code));
+    }
+    const bool threadsLeftBehind = CloseAfterAnswer();
     TellObserver(services_, [&](RunObserver& observer) {
         observer.RunEnded(code, outcome.ok() ? Status() : outcome.fatal());
     });
@@ -33,7 +53,7 @@ ExitCode SensorRun::Execute() {
     output_.AnswerBy(nullptr);
     alarm_.reset();
     services_.out.Flush();
-    if (records_.threadsLeftBehind) {
+    if (threadsLeftBehind) {
         services_.endProcess(static_cast<int>(code));
     }
     return services_.out.Failed() ? ExitCode::Fatal : code;
@@ -87,9 +107,7 @@ Status SensorRun::Prepare() {
     records_.settings = std::move(settings.value());
     records_.document.SetOutputMode(records_.settings.outputMode);
     records_.document.SelectChannel(asked.selectedChannel);
-    if (asked.callTrace) {
-        records_.log = RunLog(services_.files, RunLogFileName(services_.executablePath));
-    }
+    OpenRunLogWhenAsked(records_, services_);
 
     const LocatePolicy policy = LocatePolicyFor(records_.settings.outputMode, asked.noSearch);
     SearchTrail trail;
@@ -138,13 +156,39 @@ platform::DeadlineAnswer SensorRun::AnswerForTheStepUnderWay() const {
             TraceLineText(0, message, "")};
 }
 
+// The connections still open once the run has answered, closed within the time left: each
+// system's own limit, and the run's deadline over all.
+bool SensorRun::CloseAfterAnswer() {
+    if (!records_.closeAfterAnswer) {
+        return false;
+    }
+    std::optional<std::chrono::steady_clock::time_point> until;
+    if (records_.settings.timeoutSeconds > 0) {
+        until = start_ + std::chrono::seconds(records_.settings.timeoutSeconds);
+    }
+    return std::exchange(records_.closeAfterAnswer, nullptr)(until);
+}
+
+// The run has answered, and may still close its connections: at the deadline the process ends
+// with the run's own exit code, which the run notes as soon as its answer is out.
+void SensorRun::EndOnceAnswered() {
+    int code = answeredWith_.load();
+    while (code < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        code = answeredWith_.load();
+    }
+    services_.endProcess(code);
+}
+
 // The deadline passed while the run waits: the answer goes out in the run's place, naming
 // the system and the step that did not answer, and the process ends, whatever the library
 // call under way still does.
 void SensorRun::AnswerAtDeadline() {
     bool runAnswers = false;
-    const platform::OutputHold hold = output_.TakeOver(runAnswers);
+    platform::OutputHold hold = output_.TakeOver(runAnswers);
     if (runAnswers) {
+        hold.unlock();
+        EndOnceAnswered();
         return;
     }
     std::optional<RfcStep> waitingFor;
@@ -159,6 +203,12 @@ void SensorRun::AnswerAtDeadline() {
     output_.Flush();
     records_.log.WriteTraceLine(0, message, "");
     services_.endProcess(static_cast<int>(ExitCode::Fatal));
+}
+
+void OpenRunLogWhenAsked(RunRecords& records, RunServices& services) {
+    if (records.context.Keywords.callTrace && !records.log.IsOpen()) {
+        records.log = OpenRunLog(services.files, RunLogFileName(services.executablePath));
+    }
 }
 
 // The one place where a failure becomes the error document and the exit code.

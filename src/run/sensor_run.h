@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/output_sink.h"
 #include "rfc/rfc_client.h"
 #include "rfc/rfc_client_factory.h"
+#include "run/crash_answers.h"
 #include "run/exit_code.h"
 #include "run/run_context.h"
 #include "run/run_deadline.h"
@@ -47,6 +50,10 @@ struct RunServices {
     // calls endProcess: the sensor's own services do; a caller that finishes its work in
     // endProcess (diagnose, the tests) keeps the thread.
     bool answerByAlarm = false;
+    // Answers in the run's place when the RFC library crashes inside a call; none in tests.
+    platform::CrashGuard* crashGuard = nullptr;
+    // What goes out then in place of the run's answer (diagnose's report); none: the answer.
+    CrashReport crashReport = nullptr;
 };
 
 // The records of one run, owned by the run and handed to its steps.
@@ -62,13 +69,21 @@ struct RunRecords {
     RfcStepTracker rfcStep;          // the library's loading, a single system's remote step
     // What a multi-system run has done, for the deadline to write when it answers.
     std::shared_ptr<PiecesInProgress> piecesInProgress;
-    // Threads of systems that were given up may still wait inside the library: the process then
-    // ends without waiting for them.
-    bool threadsLeftBehind = false;
+    // What the run closes once it has answered: the connections still open of systems whose
+    // verdict is out (the system that ended the run, systems served beside it), within the time
+    // left, until the run's deadline at the latest (none: no deadline). True when it left
+    // threads behind, which may still wait inside the library: the process then ends without
+    // waiting for them.
+    std::function<bool(std::optional<std::chrono::steady_clock::time_point>)> closeAfterAnswer;
     // The host that the console lines show for a system: its profile's host name until the
     // system reports its own, which stays shown for later systems whose profile names none.
     std::string shownHost;
 };
+
+// Opens the run log when the parameter text in force asks for it with ",SYSLOG": the command
+// line's, and in a multi-system run also the listing's that replaces it. A log once open stays
+// open.
+void OpenRunLogWhenAsked(RunRecords& records, RunServices& services);
 
 // One run of the sensor from the command line to its exit code.
 class SensorRun {
@@ -84,6 +99,8 @@ class SensorRun {
     platform::DeadlineAnswer AnswerForTheStepUnderWay() const;
     void AnswerAtDeadline();
     ExitCode Fail(const Fatal& fatal);
+    bool CloseAfterAnswer();
+    void EndOnceAnswered();
 
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     platform::SharedOutput output_;  // the run and its deadline write through it
@@ -92,6 +109,12 @@ class SensorRun {
     RunRecords records_;
     RunDeadline deadline_;
     std::unique_ptr<platform::DeadlineAlarm> alarm_;
+    std::unique_ptr<CrashAnswers> crashAnswers_;
+    // The crash guard answers for the run's output: the answer of a crash goes where the
+    // document goes.
+    bool outputGuarded_ = false;
+    // The exit code of the run's answer once it is out; -1 before.
+    std::atomic<int> answeredWith_{-1};
 };
 
 }  // namespace trevalunda

@@ -106,6 +106,11 @@ Result<ExitCode> SingleSystemRun(RunRecords& records, RunServices& services) {
     if (Status failed = StartRfcClient(records, services)) {
         return *failed;
     }
+    const bool fromPrtg = records.settings.credentials != CredentialSource::Profile;
+    if (Status refused = CheckOutsideLogonValues(records.rfc->Kind(), run.Keywords,
+                                                 fromPrtg ? &profile : nullptr)) {
+        return *refused;
+    }
     records.log.WriteTraceLine(0, "RfcEnvironment called", "");
     records.document.ClearDocument();
     if (run.VerboseConsole) {
@@ -116,10 +121,14 @@ Result<ExitCode> SingleSystemRun(RunRecords& records, RunServices& services) {
     Result<SystemMeasurement> measured =
         MeasureSystem(*records.rfc, LogonDataFor(profile, run.Keywords), records.rfcStep,
                       RunReadsLockWaiterLines(run));
+    // After a library error the connection stays open for the library's own report.
+    if (measured.ok() || !measured.fatal().libraryError) {
+        const WatchedLibraryCall closing(records.rfcStep.Watch(), profile.Destination, kCloseStep);
+        records.rfc->Close();
+    }
     if (!measured.ok()) {
         return measured.fatal();
     }
-    records.rfc->Close();
     Result<std::uint32_t> count = CountOf(records, profile, measured.value());
     if (!count.ok()) {
         return count.fatal();

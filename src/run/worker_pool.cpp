@@ -64,7 +64,7 @@ void WorkerPool::Start(std::shared_ptr<PoolJob> job) {
     });
 }
 
-std::optional<std::chrono::steady_clock::time_point> WorkerPool::EarliestLimit() const {
+std::optional<WorkerPool::TimePoint> WorkerPool::EarliestLimit() const {
     if (limit_.count() == 0 || shared_->holding.empty()) {
         return std::nullopt;
     }
@@ -78,8 +78,15 @@ void WorkerPool::GiveUp(std::size_t index) {
     threads_[index].detach();
 }
 
-std::vector<std::shared_ptr<PoolJob>> WorkerPool::GiveUpOverdue() {
-    std::vector<std::shared_ptr<PoolJob>> overdue;
+void WorkerPool::ToCancel(std::size_t index, std::vector<std::shared_ptr<PoolJob>>& toCancel) {
+    Worker& worker = shared_->workers[index];
+    if (!worker.answered && !worker.cancelled) {
+        worker.cancelled = true;
+        toCancel.push_back(worker.job);
+    }
+}
+
+void WorkerPool::GiveUpOverdue(std::vector<std::shared_ptr<PoolJob>>& toCancel) {
     const auto now = std::chrono::steady_clock::now();
     while (const auto earliest = EarliestLimit()) {
         if (now < *earliest) {
@@ -88,24 +95,28 @@ std::vector<std::shared_ptr<PoolJob>> WorkerPool::GiveUpOverdue() {
         const std::size_t index = *shared_->holding.begin();
         GiveUp(index);
         shared_->hasNews = true;  // a place is free again
-        if (!shared_->workers[index].answered) {
-            overdue.push_back(shared_->workers[index].job);
-        }
+        ToCancel(index, toCancel);
     }
-    return overdue;
 }
 
-void WorkerPool::WaitForNews() {
+void WorkerPool::WaitForNews(std::optional<TimePoint> until) {
     std::vector<std::shared_ptr<PoolJob>> overdue;
     {
         std::unique_lock guard(shared_->lock);
         while (!shared_->hasNews) {
-            if (const auto earliest = EarliestLimit()) {
-                shared_->news.wait_until(guard, *earliest);
+            std::optional<TimePoint> wake = EarliestLimit();
+            if (until && (!wake || *until < *wake)) {
+                wake = until;
+            }
+            if (wake) {
+                shared_->news.wait_until(guard, *wake);
             } else {
                 shared_->news.wait(guard);
             }
-            overdue = GiveUpOverdue();
+            GiveUpOverdue(overdue);
+            if (until && std::chrono::steady_clock::now() >= *until) {
+                break;
+            }
         }
         shared_->hasNews = false;
     }
@@ -134,14 +145,36 @@ void WorkerPool::CancelAll() {
         while (!shared_->holding.empty()) {
             const std::size_t index = *shared_->holding.begin();
             GiveUp(index);
-            if (!shared_->workers[index].answered) {
-                unanswered.push_back(shared_->workers[index].job);
-            }
+            ToCancel(index, unanswered);
         }
     }
     for (const std::shared_ptr<PoolJob>& job : unanswered) {
         job->Cancel();
     }
+}
+
+void WorkerPool::CancelUnanswered() {
+    std::vector<std::shared_ptr<PoolJob>> unanswered;
+    {
+        const std::lock_guard guard(shared_->lock);
+        for (const std::size_t index : shared_->holding) {
+            ToCancel(index, unanswered);
+        }
+    }
+    for (const std::shared_ptr<PoolJob>& job : unanswered) {
+        job->Cancel();
+    }
+}
+
+void WorkerPool::Finish(std::optional<TimePoint> until) {
+    while (!Idle()) {
+        if (until && std::chrono::steady_clock::now() >= *until) {
+            CancelAll();
+            break;
+        }
+        WaitForNews(until);
+    }
+    JoinEnded();
 }
 
 bool WorkerPool::LeavesThreadsBehind() const {

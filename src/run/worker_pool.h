@@ -32,6 +32,8 @@ class PoolJob {
 // outlasts the limit. The pool never waits for a thread that it gave up.
 class WorkerPool {
   public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
     // A limit of 0 means none.
     WorkerPool(std::size_t width, std::chrono::seconds limit);
     // Joins the threads that have ended and leaves the others to themselves.
@@ -46,11 +48,20 @@ class WorkerPool {
     void Start(std::shared_ptr<PoolJob> job);
 
     // Waits until a job answered or ended since the last wait, or the limit of one passed,
-    // which gives that job up.
-    void WaitForNews();
+    // which gives that job up; at `until` at the latest.
+    void WaitForNews(std::optional<TimePoint> until = std::nullopt);
 
     // The run ends: every job that has not answered is cancelled and given up.
     void CancelAll();
+
+    // The run ends before every job has answered: each that has not is cancelled, and keeps its
+    // place until its thread ends (Finish).
+    void CancelUnanswered();
+    // The run has answered: waits for the threads of the jobs that hold a place to end (their
+    // releases close their connections), each until its limit and all of them until `until` at
+    // the latest (none: no bound); what outlasts that is cancelled, where it has not answered,
+    // and given up.
+    void Finish(std::optional<TimePoint> until);
 
     // True when a thread was given up: it may still run, even in its last steps after its job,
     // so that the process must end without waiting for it.
@@ -59,10 +70,11 @@ class WorkerPool {
   private:
     struct Worker {
         std::shared_ptr<PoolJob> job;
-        std::chrono::steady_clock::time_point limit;
+        TimePoint limit;
         bool answered = false;
         bool ended = false;
         bool givenUp = false;
+        bool cancelled = false;
     };
     // What the threads share with the pool; it outlives the pool for threads left behind.
     struct Shared {
@@ -81,10 +93,13 @@ class WorkerPool {
 
     // When the first job that holds a place reaches its limit; nothing without a limit. Under
     // the lock.
-    std::optional<std::chrono::steady_clock::time_point> EarliestLimit() const;
-    // Gives up the jobs whose limit has passed, which is news; the ones that have not answered
-    // yet, to be cancelled. Under the lock.
-    std::vector<std::shared_ptr<PoolJob>> GiveUpOverdue();
+    std::optional<TimePoint> EarliestLimit() const;
+    // Gives up the jobs whose limit has passed, which is news; adds the ones that have not
+    // answered yet to those to be cancelled. Under the lock.
+    void GiveUpOverdue(std::vector<std::shared_ptr<PoolJob>>& toCancel);
+    // Notes the job to be cancelled, unless it has answered or was cancelled before. Under the
+    // lock.
+    void ToCancel(std::size_t index, std::vector<std::shared_ptr<PoolJob>>& toCancel);
     // Gives the worker up: its place is free and its thread is left to end on its own. Under
     // the lock.
     void GiveUp(std::size_t index);

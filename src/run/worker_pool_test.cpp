@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace trevalunda {
@@ -126,6 +128,65 @@ TEST(WorkerPoolTest, EndOfTheRunCancelsTheJobsThatHaveNotAnswered) {
     }
     for (const auto& job : jobs) {
         job->LetRelease();
+    }
+}
+
+// A fatal verdict ends the run while one job still releases and one has not answered: the latter
+// is cancelled at once, and the run waits for both threads once it has answered.
+TEST(WorkerPoolTest, EndOfTheRunWaitsForTheReleasesOfItsJobs) {
+    const auto jobs = Jobs(2);
+    WorkerPool pool(2, std::chrono::seconds(0));
+    for (const auto& job : jobs) {
+        pool.Start(job);
+    }
+    jobs[0]->LetWork();
+    pool.WaitForNews();
+    pool.CancelUnanswered();
+    EXPECT_FALSE(jobs[0]->Cancelled()) << "it has answered";
+    EXPECT_TRUE(jobs[1]->Cancelled());
+    EXPECT_FALSE(pool.Idle()) << "both still hold their places";
+    std::thread releasing([&] {
+        for (const auto& job : jobs) {
+            job->LetRelease();
+        }
+    });
+    pool.Finish(std::chrono::steady_clock::now() + std::chrono::minutes(10));
+    releasing.join();
+    EXPECT_TRUE(pool.Idle());
+    EXPECT_FALSE(pool.LeavesThreadsBehind());
+}
+
+// What outlasts the time left is given up: a release past the job's own limit, or past the end
+// that the run sets (its deadline); a job that has not answered by then is cancelled.
+TEST(WorkerPoolTest, EndOfTheRunGivesUpWhatOutlastsTheTimeLeft) {
+    const struct {
+        const char* name;
+        int limitSeconds;
+        bool bounded;  // the run ends the wait, else the job's limit
+        bool answered;
+    } cases[] = {
+        {"release past the limit", 1, false, true},
+        {"release past the run's end", 0, true, true},
+        {"no answer by the run's end", 0, true, false},
+    };
+    for (const auto& c : cases) {
+        const auto job = std::make_shared<GateJob>();
+        {
+            WorkerPool pool(1, std::chrono::seconds(c.limitSeconds));
+            pool.Start(job);
+            if (c.answered) {
+                job->LetWork();
+            }
+            std::optional<WorkerPool::TimePoint> until;
+            if (c.bounded) {
+                until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+            }
+            pool.Finish(until);
+            EXPECT_TRUE(pool.Idle()) << c.name;
+            EXPECT_TRUE(pool.LeavesThreadsBehind()) << c.name;
+            EXPECT_EQ(job->Cancelled(), !c.answered) << c.name;
+        }
+        job->LetRelease();  // the thread left behind ends on its own
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tool/diagnose_command.h"
 
 #include <functional>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -87,15 +88,17 @@ ToolExit RunDiagnose(const std::vector<std::string>& arguments, ToolServices& se
     const std::string traceFile(kRfcTraceFile);
     const FileMark traceBefore = MarkOf(files, traceFile);
     const RemedyContext context{seen, files, services.isWorkingFolder};
-    const auto finish = [&](const std::string& output, int exitCode) {
+    const auto endOf = [&](const std::string& output, int exitCode) {
         const FileMark traceAfter = MarkOf(files, traceFile);
-        const RunEnd end{output,
-                         exitCode,
-                         files.Changes(),
-                         traceAfter.status == platform::ReadStatus::Ok,
-                         traceAfter != traceBefore,
-                         services.clock()};
-        return WriteDiagnoseReport(services.out, context, end);
+        return RunEnd{output,
+                      exitCode,
+                      files.Changes(),
+                      traceAfter.status == platform::ReadStatus::Ok,
+                      traceAfter != traceBefore,
+                      services.clock()};
+    };
+    const auto finish = [&](const std::string& output, int exitCode) {
+        return WriteDiagnoseReport(services.out, context, endOf(output, exitCode));
     };
 
     DiagnoseObserver observer(seen);
@@ -115,6 +118,17 @@ ToolExit RunDiagnose(const std::vector<std::string>& arguments, ToolServices& se
     };
     captured.OnLibraryReport(
         [&](const std::string& output) { finish(output, static_cast<int>(ExitCode::RfcError)); });
+    // When the library crashes inside a call, the report goes out as the run's answer would: it
+    // is prepared, as that answer is, before each call.
+    sensor.crashReport = [&](const std::string& answer, const Fatal& crash) {
+        const platform::OutputHold hold =
+            runOutput != nullptr ? runOutput->Hold() : platform::OutputHold();
+        RunEnd end = endOf(captured.Text() + answer, static_cast<int>(ExitCode::Fatal));
+        end.crash = crash;
+        std::ostringstream report;
+        const ToolExit exit = WriteDiagnoseReport(report, context, end);
+        return CrashOutcome{report.str(), static_cast<int>(exit)};
+    };
     SensorRun run(std::move(sensor), sensorArguments);
     const ExitCode code = run.Execute();
     const platform::OutputHold hold =

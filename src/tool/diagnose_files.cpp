@@ -59,6 +59,15 @@ bool WatchedFileSystem::Remove(const std::string& path) {
     return done;
 }
 
+bool WatchedFileSystem::Rename(const std::string& from, const std::string& to, bool replace) {
+    const bool done = files_.Rename(from, to, replace);
+    if (done) {
+        Note(from, "renamed to " + to);
+        Note(to, "written");
+    }
+    return done;
+}
+
 platform::WriteStatus WatchedFileSystem::WritePrivate(const std::string& path,
                                                       std::string_view bytes, bool mayReplace) {
     const platform::WriteStatus status = files_.WritePrivate(path, bytes, mayReplace);

@@ -44,6 +44,7 @@ class WatchedFileSystem final : public platform::FileSystem {
                                                    std::string_view prefix) const override;
     bool Append(const std::string& path, std::string_view bytes) override;
     bool Remove(const std::string& path) override;
+    bool Rename(const std::string& from, const std::string& to, bool replace) override;
     platform::WriteStatus WritePrivate(const std::string& path, std::string_view bytes,
                                        bool mayReplace) override;
     bool IsReadableByOthers(const std::string& path) const override;

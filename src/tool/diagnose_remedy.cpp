@@ -583,6 +583,15 @@ std::string LibraryErrorRemedy() {
            "classic or NetWeaver RFC library that fits the sensor";
 }
 
+std::string LibraryCrashRemedy(const Fatal& crash) {
+    if (crash.number != 1062) {
+        return UnexplainedRemedy();
+    }
+    return "install the RFC library anew from SAP's package, a complete 64-bit copy (SAP's "
+           "NetWeaver RFC library with every DLL of the SDK's lib folder): the library crashed "
+           "the process in the step the message names";
+}
+
 std::string HandlerReportRemedy() {
     return "read the library's own report in the document: its message says what failed";
 }

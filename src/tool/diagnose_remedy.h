@@ -65,6 +65,8 @@ std::string NoAnswerRemedy(const RemedyContext& context, const SystemSeen& syste
                            std::string_view step, TimeLimit limit, Milliseconds waited);
 
 std::string LibraryErrorRemedy();
+// The library crashed the process inside a call (Error 1062).
+std::string LibraryCrashRemedy(const Fatal& crash);
 std::string HandlerReportRemedy();
 std::string RemoteCallRemedy(std::string_view step);
 std::string NotOracleRemedy();

@@ -695,6 +695,10 @@ std::string FilesText(const RunEnd& end) {
 
 void ReportDocument(Report& report) {
     const RunEnd& end = report.End();
+    if (end.crash) {
+        report.Line("Library crash", end.crash->message);
+        report.Remedy(LibraryCrashRemedy(*end.crash));
+    }
     report.Line("Files", FilesText(end));
     report.Line("Exit code", std::to_string(end.exitCode));
     report.Line("Document", "what the sensor prints follows");

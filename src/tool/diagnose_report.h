@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct RunEnd {
     bool traceThere = false;    // the library's trace file is in the working folder
     bool traceWritten = false;  // and the run wrote it
     std::chrono::steady_clock::time_point now;
+    // The RFC library crashed inside a call, which ended the run (Error 1062).
+    std::optional<Fatal> crash = std::nullopt;
 };
 
 // Writes the diagnosis: one line per step that the run took, "Label..........: text", the

@@ -5,9 +5,6 @@
 namespace trevalunda::tool {
 namespace {
 
-// The close of the connection, a step of the library that no message of the sensor names.
-constexpr std::string_view kCloseStep = "close";
-
 Milliseconds Between(std::chrono::steady_clock::time_point from,
                      std::chrono::steady_clock::time_point to) {
     return std::chrono::duration_cast<Milliseconds>(to - from);

@@ -549,6 +549,20 @@ TEST_P(DiagnoseStepTest, NamesTheStepThatFailsAndWhatToDo) {
                     "\", together with PRTG's timeout of the sensor (Timeout some seconds below "
                     "it), else look into what keeps the system busy";
          }},
+        {"library crashes in the logon",
+         [](RfcInstallation& i) { i.Landscape(SystemSection("PRD", "Crash=logon")); },
+         [kind, library](const std::string& sensor) {
+             return ProfileLines(sensor) + LibraryLine(kind) +
+                    "Library crash..: Error 1062: The RFC library " + library +
+                    " crashed in logon...\n";
+         },
+         "the sensor changed none",
+         "Error 1062: The RFC library " + library + " crashed in logon...",
+         [](const std::string&) {
+             return "install the RFC library anew from SAP's package, a complete 64-bit copy "
+                    "(SAP's NetWeaver RFC library with every DLL of the SDK's lib folder): the "
+                    "library crashed the process in the step the message names";
+         }},
     };
     for (const Case& c : cases) {
         RfcInstallation installation(kind);

@@ -122,11 +122,11 @@ TEST_F(SideBySideTest, SystemThatDoesNotAnswerCostsOnlyItself) {
 }
 
 // MSQ does not run on Oracle and answers late, while QAS behind it is measured at once (its
-// close then hangs, so that its place stays taken): the run ends at MSQ's place after PRD's
-// channel, QAS gets none, no system after the failure is started, and DEV, whose call hangs, is
-// cancelled.
+// close then hangs, so that its place stays taken, until its SystemTimeout): the run ends at
+// MSQ's place after PRD's channel, QAS gets none, no system after the failure is started, and
+// DEV, whose call hangs, is cancelled.
 TEST_F(SideBySideTest, FatalFailureEndsTheRunAtItsPlaceInTheListing) {
-    installation_.Settings("Parallel=4\n");
+    installation_.Settings("Parallel=4\nSystemTimeout=2\n");
     installation_.Profile("MSQ.P00", {.destination = "MSQ", .hostname = "sapmsq"});
     installation_.Landscape(
         SystemSection("PRD", "CallMilliseconds=400", 3) +

@@ -72,6 +72,16 @@ class FakeFileSystem final : public platform::FileSystem {
         return true;
     }
     bool Remove(const std::string& path) override { return files_.erase(Key(path)) != 0; }
+    bool Rename(const std::string& from, const std::string& to, bool replace) override {
+        const auto found = files_.find(Key(from));
+        if (found == files_.end() || (!replace && Has(to)) || folders_.count(Key(to)) != 0) {
+            return false;
+        }
+        std::string bytes = std::move(found->second);
+        files_.erase(found);
+        files_[Key(to)] = std::move(bytes);
+        return true;
+    }
     platform::WriteStatus WritePrivate(const std::string& path, std::string_view bytes,
                                        bool mayReplace) override {
         if (!mayReplace && Has(path)) {

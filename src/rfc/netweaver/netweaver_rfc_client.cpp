@@ -88,13 +88,35 @@ LogonParameters ParametersFor(const LogonData& system, bool destinationConfigure
 
 }  // namespace
 
+// The open connection while one library call of the client's own thread is under way on it:
+// a cancel from another thread meanwhile cancels that call. Nothing once the client was
+// cancelled: the call does not start.
+class NetWeaverRfcClient::ConnectionInUse {
+  public:
+    ConnectionInUse(NetWeaverRfcClient& client, NwRfcErrorInfo& info)
+        : client_(client), connection_(client.BeginCall(info)) {}
+    ~ConnectionInUse() {
+        if (connection_ != nullptr) {
+            client_.EndCall();
+        }
+    }
+    ConnectionInUse(const ConnectionInUse&) = delete;
+    ConnectionInUse& operator=(const ConnectionInUse&) = delete;
+
+    NwRfcConnectionHandle Handle() const { return connection_; }
+
+  private:
+    NetWeaverRfcClient& client_;
+    NwRfcConnectionHandle connection_;
+};
+
 // One remote function module, from its description to the destruction of its function
 // handle, which happens on every path.
 class NetWeaverRfcClient::RemoteCall {
   public:
-    RemoteCall(const NwRfcFunctions& functions, NwRfcConnectionHandle connection,
+    RemoteCall(const NwRfcFunctions& functions, NetWeaverRfcClient& client,
                std::u16string_view name)
-        : functions_(functions), connection_(connection), name_(name) {}
+        : functions_(functions), client_(client), name_(name) {}
     ~RemoteCall() {
         if (function_ != nullptr) {
             NwRfcErrorInfo ignored{};
@@ -104,20 +126,28 @@ class NetWeaverRfcClient::RemoteCall {
     RemoteCall(const RemoteCall&) = delete;
     RemoteCall& operator=(const RemoteCall&) = delete;
 
-    // Looks the function up, creates it and invokes it; false with the error info filled. Without
-    // a connection (a cancelled client) nothing is asked of the library.
+    // Looks the function up, creates it and invokes it; false with the error info filled. Each
+    // call on the connection takes it anew: once the client is cancelled (between two calls too)
+    // nothing more is asked of the library on it.
     bool Invoke(NwRfcErrorInfo& info) {
-        if (connection_ == nullptr) {
-            return false;
+        NwRfcFunctionDescHandle description = nullptr;
+        {
+            const ConnectionInUse connection(client_, info);
+            if (connection.Handle() == nullptr) {
+                return false;
+            }
+            description = functions_.RfcGetFunctionDesc(connection.Handle(), name_.c_str(), &info);
         }
-        NwRfcFunctionDescHandle description =
-            functions_.RfcGetFunctionDesc(connection_, name_.c_str(), &info);
         if (description == nullptr) {
             return false;
         }
         function_ = functions_.RfcCreateFunction(description, &info);
-        return function_ != nullptr &&
-               functions_.RfcInvoke(connection_, function_, &info) == kNwRfcOk;
+        if (function_ == nullptr) {
+            return false;
+        }
+        const ConnectionInUse connection(client_, info);
+        return connection.Handle() != nullptr &&
+               functions_.RfcInvoke(connection.Handle(), function_, &info) == kNwRfcOk;
     }
 
     // A text field of an export structure, blank-padded to its length as the system has it.
@@ -217,7 +247,7 @@ class NetWeaverRfcClient::RemoteCall {
     }
 
     const NwRfcFunctions& functions_;
-    NwRfcConnectionHandle connection_;
+    NetWeaverRfcClient& client_;
     std::u16string name_;
     NwRfcFunctionHandle function_ = nullptr;
     NwRfcTableHandle table_ = nullptr;  // the table that CountRows counted
@@ -333,7 +363,7 @@ CallEnding NetWeaverRfcClient::FailedCall(const NwRfcErrorInfo& info) {
 Result<IdentityOutcome> NetWeaverRfcClient::AskIdentity() {
     IdentityOutcome outcome;
     NwRfcErrorInfo info{};
-    RemoteCall call(functions_, ConnectionForCall(info), Utf16FromText(kSystemInfoStep));
+    RemoteCall call(functions_, *this, Utf16FromText(kSystemInfoStep));
     if (!Invoke(call, info) ||
         !call.ReadChars(u"RFCSI_EXPORT", u"RFCDBSYS", kDatabaseSystemLength, outcome.databaseSystem,
                         info) ||
@@ -350,7 +380,7 @@ Result<LockWaitersOutcome> NetWeaverRfcClient::CountLockWaiters(LockWaiterSink* 
     }
     LockWaitersOutcome outcome;
     NwRfcErrorInfo info{};
-    RemoteCall call(functions_, ConnectionForCall(info), Utf16FromText(kLockWaitersStep));
+    RemoteCall call(functions_, *this, Utf16FromText(kLockWaitersStep));
     if (!Invoke(call, info) || !call.CountRows(u"EXCLUSIVE_LOCK_WAITERS", outcome.count, info)) {
         return LockWaitersOutcome{FailedCall(info), ExceptionOf(info), 0};
     }
@@ -390,14 +420,26 @@ const std::string& NetWeaverRfcClient::GivenUp() {
     return lastMessage_;
 }
 
-NwRfcConnectionHandle NetWeaverRfcClient::ConnectionForCall(NwRfcErrorInfo& info) {
-    if (Cancelled()) {
-        info.code = kNwRfcCanceled;
-        GivenUp();
-        return nullptr;
+NwRfcConnectionHandle NetWeaverRfcClient::BeginCall(NwRfcErrorInfo& info) {
+    {
+        const std::lock_guard lock(connectionLock_);
+        if (!cancelled_) {
+            callUnderWay_ = connection_ != nullptr;
+            return connection_;
+        }
     }
+    // The step fails as the library's cancel would make it fail, with the reason in its error
+    // info.
+    info = NwRfcErrorInfo{};
+    info.code = kNwRfcCanceled;
+    const std::u16string reason = Utf16FromText(GivenUp());
+    reason.copy(info.message, std::size(info.message) - 1);
+    return nullptr;
+}
+
+void NetWeaverRfcClient::EndCall() {
     const std::lock_guard lock(connectionLock_);
-    return connection_;
+    callUnderWay_ = false;
 }
 
 std::unique_ptr<RfcClient> NetWeaverRfcClient::ClientForAnotherThread(RunLog& log) {
@@ -413,14 +455,23 @@ std::unique_ptr<RfcClient> NetWeaverRfcClient::ClientForAnotherThread(RunLog& lo
 }
 
 // The library's RfcCancel ends a call under way on the connection and closes it; the
-// connection is then not touched again. Without RfcCancel the connection stays with the
-// client's thread, which closes it: every step from now on fails without calling the library.
+// connection is then not touched again. It is called only while a call is under way: between
+// two calls, or without RfcCancel, the connection stays with the client's thread, which starts
+// no further call on it and closes it; every step from now on fails without calling the
+// library. RfcCancel itself is called outside the lock, which the client's thread takes as
+// soon as its call returns: a library whose cancel waits for that return must not wait for it.
 void NetWeaverRfcClient::Cancel() {
-    const std::lock_guard lock(connectionLock_);
-    cancelled_ = true;
-    if (connection_ != nullptr && functions_.RfcCancel != nullptr) {
+    NwRfcConnectionHandle underWay = nullptr;
+    {
+        const std::lock_guard lock(connectionLock_);
+        cancelled_ = true;
+        if (callUnderWay_ && functions_.RfcCancel != nullptr) {
+            underWay = std::exchange(connection_, nullptr);
+        }
+    }
+    if (underWay != nullptr) {
         NwRfcErrorInfo ignored{};
-        functions_.RfcCancel(std::exchange(connection_, nullptr), &ignored);
+        functions_.RfcCancel(underWay, &ignored);
     }
 }
 

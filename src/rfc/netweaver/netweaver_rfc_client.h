@@ -37,6 +37,7 @@ class NetWeaverRfcClient final : public RfcClient {
     void Cancel() override;
 
   private:
+    class ConnectionInUse;
     class RemoteCall;
 
     // SAP's own configuration file "sapnwrfc.ini" beside the executable, read at the first
@@ -48,10 +49,11 @@ class NetWeaverRfcClient final : public RfcClient {
     bool Invoke(RemoteCall& call, NwRfcErrorInfo& info);
     // Notes the reason for a failed remote call and gives how the call ended.
     CallEnding FailedCall(const NwRfcErrorInfo& info);
-    // The open connection for the next call of the client's own thread; null with the code
-    // kNwRfcCanceled once the client was cancelled (the step then fails without calling the
-    // library).
-    NwRfcConnectionHandle ConnectionForCall(NwRfcErrorInfo& info);
+    // The open connection for a library call of the client's own thread, under way on it until
+    // EndCall (ConnectionInUse); null with the code kNwRfcCanceled once the client was cancelled
+    // (the step then fails without calling the library).
+    NwRfcConnectionHandle BeginCall(NwRfcErrorInfo& info);
+    void EndCall();
     bool Cancelled();
     // Notes that the system was given up as the reason of the step's failure.
     const std::string& GivenUp();
@@ -62,10 +64,12 @@ class NetWeaverRfcClient final : public RfcClient {
     std::string executablePath_;
     bool configurationRead_ = false;
     std::optional<std::string> configuration_;
-    // The connection and whether the client was cancelled: the client's thread and the one
-    // that cancels it both reach them, under the lock.
+    // The connection, whether a call of the client's thread is under way on it and whether the
+    // client was cancelled: the client's thread and the one that cancels it both reach them,
+    // under the lock.
     std::mutex connectionLock_;
     NwRfcConnectionHandle connection_ = nullptr;
+    bool callUnderWay_ = false;
     bool cancelled_ = false;
     std::uint32_t connectionNumber_ = 0;  // counts the connections, for the call trace
     std::string lastMessage_;             // the library's message of the last failure

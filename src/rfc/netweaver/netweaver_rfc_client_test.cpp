@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "output/run_log.h"
 #include "platform/file_system.h"
 #include "platform/output_sink.h"
@@ -348,6 +354,137 @@ TEST_F(NetWeaverRowsTest, LibraryWithoutARowFunctionRefusesTheLines) {
                       "Longest_Wait, Oldest_Lock and Blockers...");
         EXPECT_TRUE(fakeNetWeaver.calls.empty()) << c.missing;
     }
+}
+
+// A library call of the client's thread that waits for the test, and the cancel from the test's
+// thread; their meeting points, shared with the library's plain functions.
+struct CancelMeeting {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool callEntered = false;
+    bool cancelled = false;    // the test's thread called Cancel, or the library's RfcCancel
+    bool ownerClosed = false;  // the client's thread closed its connection after the call
+    int libraryCancels = 0;    // the library's RfcCancel
+    bool cancelSawTheClose = false;
+
+    void Set(bool CancelMeeting::*flag) {
+        {
+            const std::lock_guard guard(lock);
+            this->*flag = true;
+        }
+        changed.notify_all();
+    }
+    bool Await(bool CancelMeeting::*flag) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(5), [&] { return this->*flag; });
+    }
+};
+
+CancelMeeting meeting;
+
+extern "C" {
+// An invoke that waits until it is cancelled.
+inline NwRfcReturnCode InvokeUntilCancelled(NwRfcConnectionHandle, NwRfcFunctionHandle,
+                                            NwRfcErrorInfo* info) {
+    meeting.Set(&CancelMeeting::callEntered);
+    meeting.Await(&CancelMeeting::cancelled);
+    *info = NwRfcErrorInfo{};
+    info->code = kNwRfcCanceled;
+    return info->code;
+}
+// A cancel that waits until the cancelled thread has closed its connection, as a library may
+// wait for the call it cancels to return.
+inline NwRfcReturnCode CancelThatWaits(NwRfcConnectionHandle, NwRfcErrorInfo*) {
+    {
+        const std::lock_guard guard(meeting.lock);
+        ++meeting.libraryCancels;
+    }
+    meeting.Set(&CancelMeeting::cancelled);
+    const bool closed = meeting.Await(&CancelMeeting::ownerClosed);
+    const std::lock_guard guard(meeting.lock);
+    meeting.cancelSawTheClose = closed;
+    return kNwRfcOk;
+}
+// A function created only once the test's thread cancelled the client: the client's thread holds
+// its connection for the invoke meanwhile, with no call under way on it.
+inline NwRfcFunctionHandle CreateUntilCancelled(NwRfcFunctionDescHandle, NwRfcErrorInfo* info) {
+    meeting.Set(&CancelMeeting::callEntered);
+    meeting.Await(&CancelMeeting::cancelled);
+    *info = NwRfcErrorInfo{};
+    ++fakeNetWeaver.liveFunctions;
+    return reinterpret_cast<NwRfcFunctionHandle>(&testing::kFakeFunction);
+}
+}
+
+class NetWeaverClientCancelTest : public ::testing::Test {
+  protected:
+    // A client over the fake library with the functions given in place of the fake's.
+    std::unique_ptr<NetWeaverRfcClient> ClientWith(NwRfcInvokeFunction invoke,
+                                                   NwRfcCreateFunctionFunction create) {
+        meeting.callEntered = meeting.cancelled = meeting.ownerClosed = false;
+        meeting.cancelSawTheClose = false;
+        meeting.libraryCancels = 0;
+        NwRfcFunctions functions = testing::FakeNetWeaverFunctions();
+        functions.RfcInvoke = invoke != nullptr ? invoke : functions.RfcInvoke;
+        functions.RfcCreateFunction = create != nullptr ? create : functions.RfcCreateFunction;
+        functions.RfcCancel = CancelThatWaits;
+        return std::make_unique<NetWeaverRfcClient>(
+            nullptr, functions, RfcClientServices{files_, out_, log_}, kExecutable);
+    }
+
+    // The client's thread: logon, the identity call, then the close.
+    std::thread Serve(NetWeaverRfcClient& client, CallEnding& ending) {
+        return std::thread([&client, &ending] {
+            if (client.LogOn(System()).value().opened) {
+                ending = client.AskIdentity().value().ending;
+            }
+            client.Close();
+            meeting.Set(&CancelMeeting::ownerClosed);
+        });
+    }
+
+    testing::FakeFileSystem files_;
+    platform::StringSink out_;
+    RunLog log_;
+};
+
+// The library's cancel is called while the invoke is under way, and outside the lock that the
+// client's thread takes once its call returns: a cancel that waits for that thread to go on
+// does not wait in vain.
+TEST_F(NetWeaverClientCancelTest, CancelOfACallUnderWayLetsItsThreadGoOn) {
+    const std::unique_ptr<NetWeaverRfcClient> client = ClientWith(InvokeUntilCancelled, nullptr);
+    CallEnding ending = CallEnding::Answered;
+    std::thread serving = Serve(*client, ending);
+    ASSERT_TRUE(meeting.Await(&CancelMeeting::callEntered));
+    client->Cancel();
+    serving.join();
+    EXPECT_TRUE(meeting.cancelSawTheClose) << "the client's thread waited for the cancel";
+    EXPECT_EQ(meeting.libraryCancels, 1);
+    EXPECT_EQ(ending, CallEnding::OtherFailure);
+    EXPECT_EQ(
+        std::count(fakeNetWeaver.calls.begin(), fakeNetWeaver.calls.end(), "RfcCloseConnection"), 0)
+        << "the cancel closed the connection";
+    EXPECT_EQ(fakeNetWeaver.liveFunctions, 0);
+}
+
+// Cancelled between two library calls, while its thread holds the connection for the invoke, the
+// client starts no invoke on it and its thread closes it; the library's cancel is never called on
+// a connection without a call under way.
+TEST_F(NetWeaverClientCancelTest, CancelBetweenTwoCallsStartsNoFurtherCall) {
+    const std::unique_ptr<NetWeaverRfcClient> client = ClientWith(nullptr, CreateUntilCancelled);
+    CallEnding ending = CallEnding::Answered;
+    std::thread serving = Serve(*client, ending);
+    ASSERT_TRUE(meeting.Await(&CancelMeeting::callEntered));
+    client->Cancel();
+    meeting.Set(&CancelMeeting::cancelled);
+    serving.join();
+    EXPECT_EQ(meeting.libraryCancels, 0);
+    EXPECT_EQ(ending, CallEnding::OtherFailure);
+    EXPECT_EQ(client->FailureFinding(), " - the system was given up");
+    EXPECT_EQ(fakeNetWeaver.calls,
+              (std::vector<std::string>{"RfcOpenConnection", "RfcGetFunctionDesc RFC_SYSTEM_INFO",
+                                        "RfcCloseConnection"}));
+    EXPECT_EQ(fakeNetWeaver.liveFunctions, 0);
 }
 
 TEST(NetWeaverMessageTest, BlanksFoldedTrimmedAndCut) {

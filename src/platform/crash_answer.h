@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "platform/deadline_alarm.h"
+
+// What the crash guard (platform/crash_guard.h) shares with the handlers of each system: the
+// answers prepared for the threads inside the library, and the state of the output that the run
+// and a crash share.
+namespace trevalunda::platform::crash {
+
+// An answer as a handler writes it: the output's bytes as the system writes them to standard
+// output, the run log as the system names it.
+struct PreparedAnswer {
+    std::string output;
+    std::string nativeLogFile;  // empty: no run log
+    std::string logLine;
+    int exitCode = 2;
+};
+
+// The output's state: open, so that a crash answers; a crash answers; the run's answer has
+// begun; the run has answered with an exit code (0 or more).
+inline constexpr int kOpen = -3;
+inline constexpr int kCrashing = -2;
+inline constexpr int kAnswerBegun = -1;
+extern std::atomic<int> outputState;
+// The run's writes under way (CrashGuard::HoldOff).
+extern std::atomic<int> writers;
+
+// What a handler does once it knows that its thread crashed inside the library: write its
+// answer and end the process with the answer's exit code, or, when the run answers itself, end
+// it with the run's exit code without writing. Safe in a handler; it never returns when another
+// thread answers a crash already (that one ends the process).
+struct HandlerDecision {
+    bool write;
+    int exitCode;
+};
+HandlerDecision TakeOutputForCrash(const PreparedAnswer& answer);
+
+// The parts of each system.
+
+// Installs the handlers of the process; false when they cannot be installed.
+bool InstallHandlers();
+// The answer prepared for a crash of the calling thread from now on; null: the thread is outside
+// the library. Readies the thread for a handler first (POSIX: a signal stack of its own).
+void SetThreadAnswer(const PreparedAnswer* answer);
+// The answer as the system writes it.
+PreparedAnswer Prepared(const DeadlineAnswer& answer);
+// Waits a millisecond; safe in a handler.
+void Pause();
+
+}  // namespace trevalunda::platform::crash

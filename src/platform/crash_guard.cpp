@@ -1,0 +1,126 @@
+// The crash guard's part that is the same on every system: the answers that the threads inside
+// the library hold, and the output that the run and a crash take turns at.
+
+#include "platform/crash_guard.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/crash_answer.h"
+
+namespace trevalunda::platform {
+namespace crash {
+
+std::atomic<int> outputState{kOpen};
+std::atomic<int> writers{0};
+
+namespace {
+
+// How long a crash waits for the run: a write under way, or the run's own answer (about two
+// seconds); it cannot tell whether the thread that waits is the one that crashed.
+constexpr int kPatience = 2000;
+
+[[noreturn]] void WaitForTheEnd() {
+    for (;;) {
+        Pause();
+    }
+}
+
+}  // namespace
+
+HandlerDecision TakeOutputForCrash(const PreparedAnswer& answer) {
+    int state = outputState.load();
+    while (state == kOpen && !outputState.compare_exchange_weak(state, kCrashing)) {
+    }
+    if (state == kCrashing) {
+        WaitForTheEnd();  // a crash of another thread answers
+    }
+    if (state != kOpen) {
+        // The run answers itself: the process ends with its exit code once its answer is out.
+        for (int waited = 0; state == kAnswerBegun && waited < kPatience; ++waited) {
+            Pause();
+            state = outputState.load();
+        }
+        return {false, state >= 0 ? state : 2};
+    }
+    for (int waited = 0; writers.load() > 0 && waited < kPatience; ++waited) {
+        Pause();
+    }
+    return {true, answer.exitCode};
+}
+
+}  // namespace crash
+
+namespace {
+
+// The answer of the calling thread, kept until the thread leaves the library or enters it
+// again; the handler reads it through the system's own slot of the thread.
+thread_local std::unique_ptr<const crash::PreparedAnswer> threadAnswer;
+
+std::atomic<bool> installed{false};
+
+// The holds of the output that the calling thread has.
+thread_local int holdsOfThisThread = 0;
+
+// A crash answers and ends the process: the caller waits for that.
+[[noreturn]] void WaitForTheCrashsAnswer() {
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<CrashGuard> CrashGuard::Install() {
+    if (installed.exchange(true) || !crash::InstallHandlers()) {
+        return nullptr;
+    }
+    return std::unique_ptr<CrashGuard>(new CrashGuard());
+}
+
+CrashGuard::~CrashGuard() = default;
+
+void CrashGuard::Enter(const DeadlineAnswer& answer, int exitCode) {
+    crash::PreparedAnswer made = crash::Prepared(answer);
+    made.exitCode = exitCode;
+    auto prepared = std::make_unique<const crash::PreparedAnswer>(std::move(made));
+    crash::SetThreadAnswer(prepared.get());
+    threadAnswer = std::move(prepared);  // the answer before goes only once the new one is set
+}
+
+void CrashGuard::Leave() {
+    crash::SetThreadAnswer(nullptr);
+    threadAnswer.reset();
+}
+
+void CrashGuard::HoldOff() {
+    crash::writers.fetch_add(1);
+    // A hold inside one of the thread's own goes on: the crash waits for the outer one.
+    if (holdsOfThisThread++ == 0 && crash::outputState.load() == crash::kCrashing) {
+        --holdsOfThisThread;
+        crash::writers.fetch_sub(1);
+        WaitForTheCrashsAnswer();
+    }
+}
+
+void CrashGuard::Release() {
+    --holdsOfThisThread;
+    crash::writers.fetch_sub(1);
+}
+
+void CrashGuard::AnswerBegins() {
+    int state = crash::kOpen;
+    if (!crash::outputState.compare_exchange_strong(state, crash::kAnswerBegun) &&
+        state == crash::kCrashing) {
+        WaitForTheCrashsAnswer();
+    }
+}
+
+void CrashGuard::Answered(int exitCode) {
+    int state = crash::outputState.load();
+    while (state != crash::kCrashing &&
+           !crash::outputState.compare_exchange_weak(state, exitCode)) {
+    }
+}
+
+}  // namespace trevalunda::platform
