@@ -697,7 +697,7 @@ void ReportDocument(Report& report) {
     const RunEnd& end = report.End();
     if (end.crash) {
         report.Line("Library crash", end.crash->message);
-        report.Remedy(LibraryCrashRemedy(*end.crash));
+        report.Remedy(Weight::Ending, LibraryCrashRemedy(*end.crash));
     }
     report.Line("Files", FilesText(end));
     report.Line("Exit code", std::to_string(end.exitCode));
