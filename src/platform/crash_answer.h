@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/deadline_alarm.h"
 
@@ -18,6 +20,30 @@ struct PreparedAnswer {
     std::string logLine;
     int exitCode = 2;
 };
+
+// A prepared answer as the handler reads it: in pages of its own that are read-only once it is
+// laid out, so that a library that writes where it must not before it crashes cannot garble
+// the answer (such a write faults inside the library, and is answered in turn). Its bytes follow
+// the record: the output, the run log's native path with a zero byte after it, the log line.
+struct SealedAnswer {
+    std::size_t pagesSize = 0;  // the memory that holds record and bytes
+    int exitCode = 2;
+    std::size_t outputSize = 0;
+    std::size_t logFileSize = 0;  // without its zero byte; 0: no run log
+    std::size_t logLineSize = 0;
+
+    std::string_view Output() const { return {Bytes(), outputSize}; }
+    const char* LogFile() const { return Bytes() + outputSize; }
+    std::string_view LogLine() const { return {LogFile() + logFileSize + 1, logLineSize}; }
+
+  private:
+    const char* Bytes() const { return reinterpret_cast<const char*>(this + 1); }
+};
+
+// Lays the answer out in pages of its own and makes them read-only; null when the system gives
+// no memory for it. Unseal gives the memory back.
+const SealedAnswer* Seal(const PreparedAnswer& answer);
+void Unseal(const SealedAnswer* sealed);
 
 // The output's state: open, so that a crash answers; a crash answers; the run's answer has
 // begun; the run has answered with an exit code (0 or more).
@@ -36,7 +62,7 @@ struct HandlerDecision {
     bool write;
     int exitCode;
 };
-HandlerDecision TakeOutputForCrash(const PreparedAnswer& answer);
+HandlerDecision TakeOutputForCrash(int answersExitCode);
 
 // The parts of each system.
 
@@ -44,7 +70,12 @@ HandlerDecision TakeOutputForCrash(const PreparedAnswer& answer);
 bool InstallHandlers();
 // The answer prepared for a crash of the calling thread from now on; null: the thread is outside
 // the library. Readies the thread for a handler first (POSIX: a signal stack of its own).
-void SetThreadAnswer(const PreparedAnswer* answer);
+void SetThreadAnswer(const SealedAnswer* answer);
+// Memory of whole pages, which MakeReadOnly seals and FreePages gives back; null when there is
+// none.
+void* AllocatePages(std::size_t size);
+void MakeReadOnly(void* pages, std::size_t size);
+void FreePages(void* pages, std::size_t size);
 // The answer as the system writes it.
 PreparedAnswer Prepared(const DeadlineAnswer& answer);
 // Waits a millisecond; safe in a handler.

@@ -4,6 +4,8 @@
 #include "platform/crash_guard.h"
 
 #include <chrono>
+#include <cstring>
+#include <new>
 #include <thread>
 
 #include "platform/crash_answer.h"
@@ -28,7 +30,7 @@ constexpr int kPatience = 2000;
 
 }  // namespace
 
-HandlerDecision TakeOutputForCrash(const PreparedAnswer& answer) {
+HandlerDecision TakeOutputForCrash(int answersExitCode) {
     int state = outputState.load();
     while (state == kOpen && !outputState.compare_exchange_weak(state, kCrashing)) {
     }
@@ -46,16 +48,49 @@ HandlerDecision TakeOutputForCrash(const PreparedAnswer& answer) {
     for (int waited = 0; writers.load() > 0 && waited < kPatience; ++waited) {
         Pause();
     }
-    return {true, answer.exitCode};
+    return {true, answersExitCode};
+}
+
+const SealedAnswer* Seal(const PreparedAnswer& answer) {
+    const std::size_t size = sizeof(SealedAnswer) + answer.output.size() +
+                             answer.nativeLogFile.size() + 1 + answer.logLine.size();
+    void* pages = AllocatePages(size);
+    if (pages == nullptr) {
+        return nullptr;
+    }
+    auto* sealed = new (pages) SealedAnswer;
+    sealed->pagesSize = size;
+    sealed->exitCode = answer.exitCode;
+    sealed->outputSize = answer.output.size();
+    sealed->logFileSize = answer.nativeLogFile.size();
+    sealed->logLineSize = answer.logLine.size();
+    char* bytes = reinterpret_cast<char*>(sealed + 1);
+    std::memcpy(bytes, answer.output.data(), answer.output.size());
+    bytes += answer.output.size();
+    std::memcpy(bytes, answer.nativeLogFile.c_str(), answer.nativeLogFile.size() + 1);
+    bytes += answer.nativeLogFile.size() + 1;
+    std::memcpy(bytes, answer.logLine.data(), answer.logLine.size());
+    MakeReadOnly(pages, size);
+    return sealed;
+}
+
+void Unseal(const SealedAnswer* sealed) {
+    if (sealed != nullptr) {
+        FreePages(const_cast<SealedAnswer*>(sealed), sealed->pagesSize);
+    }
 }
 
 }  // namespace crash
 
 namespace {
 
+struct Unsealer {
+    void operator()(const crash::SealedAnswer* sealed) const { crash::Unseal(sealed); }
+};
+
 // The answer of the calling thread, kept until the thread leaves the library or enters it
 // again; the handler reads it through the system's own slot of the thread.
-thread_local std::unique_ptr<const crash::PreparedAnswer> threadAnswer;
+thread_local std::unique_ptr<const crash::SealedAnswer, Unsealer> threadAnswer;
 
 std::atomic<bool> installed{false};
 
@@ -83,9 +118,9 @@ CrashGuard::~CrashGuard() = default;
 void CrashGuard::Enter(const DeadlineAnswer& answer, int exitCode) {
     crash::PreparedAnswer made = crash::Prepared(answer);
     made.exitCode = exitCode;
-    auto prepared = std::make_unique<const crash::PreparedAnswer>(std::move(made));
-    crash::SetThreadAnswer(prepared.get());
-    threadAnswer = std::move(prepared);  // the answer before goes only once the new one is set
+    std::unique_ptr<const crash::SealedAnswer, Unsealer> sealed(crash::Seal(made));
+    crash::SetThreadAnswer(sealed.get());
+    threadAnswer = std::move(sealed);  // the answer before goes only once the new one is set
 }
 
 void CrashGuard::Leave() {

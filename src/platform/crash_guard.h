@@ -10,11 +10,12 @@ namespace trevalunda::platform {
 // inside the library (Enter to Leave), a fault there (POSIX: SIGSEGV, SIGBUS, SIGILL, SIGFPE and
 // SIGABRT, on a stack of the thread's own; Windows: an access violation and the like, seen by a
 // vectored exception handler) writes the answer prepared for that thread, as the deadline alarm
-// does, appends its line to the run log and ends the process with exit code 2. A fault outside
-// the library is left to whatever handled it before: it stays a fault of the sensor, to be
-// found. (A caller whose answer is a report of its own may name another exit code.) The handler
-// makes only calls that are safe there (write, open, nanosleep, _exit; on Windows WriteFile,
-// CreateFile, Sleep, TerminateProcess).
+// does (kept in read-only memory, which a library that writes where it must not cannot garble),
+// appends its line to the run log and ends the process with exit code 2. A fault outside the
+// library is left to whatever handled it before: it stays a fault of the sensor, to be found. (A
+// caller whose answer is a report of its own may name another exit code.) The handler makes only
+// calls that are safe there (write, open, nanosleep, _exit; on Windows WriteFile, CreateFile,
+// Sleep, TerminateProcess).
 //
 // The process has one guard. The run's output holds it off while it writes, so that an answer
 // never lands inside a piece half written; once the run's own answer begins, a crash writes

@@ -5,6 +5,7 @@
 // goes to the handler that was there before, or gets the default action again.
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <array>
@@ -22,7 +23,7 @@ constexpr std::size_t kSignalStackSize = 128 * 1024;
 
 // The answer of the thread while it is inside the library; read by the handler, which runs on
 // the thread that faulted.
-constinit thread_local const PreparedAnswer* insideLibrary = nullptr;
+constinit thread_local const SealedAnswer* insideLibrary = nullptr;
 
 // The handlers that were there before, by signal number.
 std::array<struct sigaction, 65> previousActions{};
@@ -81,16 +82,16 @@ void PassOn(int signal, siginfo_t* info, void* context) {
 }
 
 void OnCrash(int signal, siginfo_t* info, void* context) {
-    const PreparedAnswer* answer = insideLibrary;
+    const SealedAnswer* answer = insideLibrary;
     if (answer == nullptr) {
         PassOn(signal, info, context);
         return;
     }
-    const HandlerDecision decision = TakeOutputForCrash(*answer);
+    const HandlerDecision decision = TakeOutputForCrash(answer->exitCode);
     if (decision.write) {
-        WriteAll(STDOUT_FILENO, answer->output);
-        if (!answer->nativeLogFile.empty()) {
-            AppendToNativeFile(answer->nativeLogFile.c_str(), answer->logLine);
+        WriteAll(STDOUT_FILENO, answer->Output());
+        if (answer->logFileSize != 0) {
+            AppendToNativeFile(answer->LogFile(), answer->LogLine());
         }
     }
     ::_exit(decision.exitCode);
@@ -111,7 +112,7 @@ bool InstallHandlers() {
     return true;
 }
 
-void SetThreadAnswer(const PreparedAnswer* answer) {
+void SetThreadAnswer(const SealedAnswer* answer) {
     if (answer != nullptr) {
         static thread_local SignalStack stack;
     }
@@ -121,6 +122,19 @@ void SetThreadAnswer(const PreparedAnswer* answer) {
 PreparedAnswer Prepared(const DeadlineAnswer& answer) {
     return {answer.output, answer.logFile.empty() ? "" : NativePathOf(answer.logFile),
             answer.logLine, 2};
+}
+
+void* AllocatePages(std::size_t size) {
+    void* pages = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return pages == MAP_FAILED ? nullptr : pages;
+}
+
+void MakeReadOnly(void* pages, std::size_t size) {
+    ::mprotect(pages, size, PROT_READ);
+}
+
+void FreePages(void* pages, std::size_t size) {
+    ::munmap(pages, size);
 }
 
 void Pause() {

@@ -35,12 +35,12 @@ DWORD answerSlot = TLS_OUT_OF_INDEXES;
 
 // Writes the answer of the thread that crashed and ends the process.
 DWORD WINAPI Answer(void* crashed) {
-    const auto* answer = static_cast<const PreparedAnswer*>(crashed);
-    const HandlerDecision decision = TakeOutputForCrash(*answer);
+    const auto* answer = static_cast<const SealedAnswer*>(crashed);
+    const HandlerDecision decision = TakeOutputForCrash(answer->exitCode);
     if (decision.write) {
-        WriteAll(::GetStdHandle(STD_OUTPUT_HANDLE), answer->output);
-        if (!answer->nativeLogFile.empty()) {
-            AppendToNativeFile(answer->nativeLogFile.c_str(), answer->logLine);
+        WriteAll(::GetStdHandle(STD_OUTPUT_HANDLE), answer->Output());
+        if (answer->logFileSize != 0) {
+            AppendToNativeFile(answer->LogFile(), answer->LogLine());
         }
     }
     ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(decision.exitCode));
@@ -52,7 +52,7 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* exception) {
     if (std::find(kCrashCodes.begin(), kCrashCodes.end(), code) == kCrashCodes.end()) {
         return EXCEPTION_CONTINUE_SEARCH;
     }
-    auto* answer = static_cast<PreparedAnswer*>(::TlsGetValue(answerSlot));
+    auto* answer = static_cast<SealedAnswer*>(::TlsGetValue(answerSlot));
     if (answer == nullptr) {
         return EXCEPTION_CONTINUE_SEARCH;
     }
@@ -77,7 +77,7 @@ bool InstallHandlers() {
            ::AddVectoredExceptionHandler(1, OnException) != nullptr;
 }
 
-void SetThreadAnswer(const PreparedAnswer* answer) {
+void SetThreadAnswer(const SealedAnswer* answer) {
     if (answer != nullptr) {
         static thread_local const bool stackKept = [] {
             ULONG size = kStackForTheHandler;
@@ -85,11 +85,24 @@ void SetThreadAnswer(const PreparedAnswer* answer) {
         }();
         (void)stackKept;
     }
-    ::TlsSetValue(answerSlot, const_cast<PreparedAnswer*>(answer));
+    ::TlsSetValue(answerSlot, const_cast<SealedAnswer*>(answer));
 }
 
 PreparedAnswer Prepared(const DeadlineAnswer& answer) {
     return {AsTextStream(answer.output), answer.logFile, answer.logLine, 2};
+}
+
+void* AllocatePages(std::size_t size) {
+    return ::VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+}
+
+void MakeReadOnly(void* pages, std::size_t size) {
+    DWORD before = 0;
+    ::VirtualProtect(pages, size, PAGE_READONLY, &before);
+}
+
+void FreePages(void* pages, std::size_t /*size*/) {
+    ::VirtualFree(pages, 0, MEM_RELEASE);
 }
 
 void Pause() {
