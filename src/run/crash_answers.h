@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/exit_code.h"
 #include "base/result.h"
 #include "measure/rfc_step.h"
 
@@ -17,7 +18,7 @@ struct RunRecords;
 // What goes out when the RFC library crashes, and the exit code of the process then.
 struct CrashOutcome {
     std::string output;
-    int exitCode = 2;
+    int exitCode = ExitStatus(ExitCode::Fatal);
 };
 
 // What goes out given the run's own answer for the crash (diagnose's report in place of the

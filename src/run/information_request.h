@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/output_sink.h"
-#include "run/exit_code.h"
+#include "base/exit_code.h"
 
 namespace trevalunda {
 

@@ -13,7 +13,7 @@
 #include "platform/output_sink.h"
 #include "rfc/rfc_client.h"
 #include "run/channel_names.h"
-#include "run/exit_code.h"
+#include "base/exit_code.h"
 #include "run/run_context.h"
 #include "run/sensor_run.h"
 

@@ -41,9 +41,9 @@ SensorRun::SensorRun(RunServices services, std::vector<std::string> arguments)
 ExitCode SensorRun::Execute() {
     Result<ExitCode> outcome = Run();
     const ExitCode code = outcome.ok() ? outcome.value() : Fail(outcome.fatal());
-    answeredWith_.store(static_cast<int>(code));
+    answeredWith_.store(ExitStatus(code));
     if (outputGuarded_) {
-        services_.crashGuard->Answered(static_cast<int>(code));
+        services_.crashGuard->Answered(ExitStatus(code));
     }
     const bool threadsLeftBehind = CloseAfterAnswer();
     TellObserver(services_, [&](RunObserver& observer) {
@@ -54,7 +54,7 @@ ExitCode SensorRun::Execute() {
     alarm_.reset();
     services_.out.Flush();
     if (threadsLeftBehind) {
-        services_.endProcess(static_cast<int>(code));
+        services_.endProcess(ExitStatus(code));
     }
     return services_.out.Failed() ? ExitCode::Fatal : code;
 }
@@ -202,7 +202,7 @@ void SensorRun::AnswerAtDeadline() {
     output_.Write(records_.document.FailurePiece(message));
     output_.Flush();
     records_.log.WriteTraceLine(0, message, "");
-    services_.endProcess(static_cast<int>(ExitCode::Fatal));
+    services_.endProcess(ExitStatus(ExitCode::Fatal));
 }
 
 void OpenRunLogWhenAsked(RunRecords& records, RunServices& services) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_code.h"
 #include "config/installation_settings.h"
 #include "config/profile_location.h"
 #include "config/profile_password.h"
@@ -16,12 +17,11 @@
 #include "measure/rfc_step.h"
 #include "output/result_document.h"
 #include "output/run_log.h"
-#include "platform/deadline_alarm.h"
+#include "platform/deadline.h"
 #include "platform/output_sink.h"
 #include "rfc/rfc_client.h"
 #include "rfc/rfc_client_factory.h"
 #include "run/crash_answers.h"
-#include "run/exit_code.h"
 #include "run/run_context.h"
 #include "run/run_deadline.h"
 
@@ -107,7 +107,8 @@ class SensorRun {
     RunServices services_;
     std::vector<std::string> arguments_;
     RunRecords records_;
-    RunDeadline deadline_;
+    // Answers at the deadline where the alarm does not.
+    platform::DeadlineThread deadline_{platform::DeadlineThread::Ending::Join};
     std::unique_ptr<platform::DeadlineAlarm> alarm_;
     std::unique_ptr<CrashAnswers> crashAnswers_;
     // The crash guard answers for the run's output: the answer of a crash goes where the

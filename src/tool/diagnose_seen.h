@@ -12,7 +12,7 @@
 #include "config/profile_location.h"
 #include "config/sensor_listing.h"
 #include "rfc/rfc_client.h"
-#include "run/exit_code.h"
+#include "base/exit_code.h"
 #include "run/listed_system.h"
 #include "run/run_context.h"
 #include "run/run_observer.h"
