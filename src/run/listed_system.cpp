@@ -9,7 +9,7 @@ ListedSystem::ListedSystem(std::string listed, bool keepTrace)
 
 void ListedSystem::Work() {
     Result<SystemMeasurement> measured = MeasureSystem(*client, logon, steps, readLines);
-    const std::lock_guard guard(lock_);
+    const MutexLock guard(lock_);
     if (!answer_) {
         answer_ = SystemAnswer{std::move(measured), false, std::nullopt};
     }
@@ -27,7 +27,7 @@ void ListedSystem::Release() {
 
 void ListedSystem::Cancel() {
     {
-        const std::lock_guard guard(lock_);
+        const MutexLock guard(lock_);
         if (!answer_) {
             answer_ = SystemAnswer{SystemMeasurement{}, true, steps.Current()};
         }
@@ -38,7 +38,7 @@ void ListedSystem::Cancel() {
 }
 
 std::optional<SystemAnswer> ListedSystem::Answer() const {
-    const std::lock_guard guard(lock_);
+    const MutexLock guard(lock_);
     return answer_;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
+#include "base/mutex.h"
 #include "config/system_profile.h"
 #include "measure/measure_system.h"
 #include "measure/rfc_step.h"
@@ -56,8 +56,8 @@ class ListedSystem final : public PoolJob {
     bool Done() const { return !profile || Answer().has_value(); }
 
   private:
-    mutable std::mutex lock_;
-    std::optional<SystemAnswer> answer_;
+    mutable Mutex lock_;
+    std::optional<SystemAnswer> answer_ GUARDED_BY(lock_);
 };
 
 }  // namespace trevalunda
