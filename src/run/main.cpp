@@ -5,7 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/output_sink.h"
 #include "platform/process.h"
-#include "run/native_services.h"
+#include "run/sensor_run.h"
 
 int main(int argc, char** argv) {
     trevalunda::platform::PrepareProcess();

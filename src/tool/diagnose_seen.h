@@ -13,8 +13,8 @@
 #include "config/sensor_listing.h"
 #include "rfc/rfc_client.h"
 #include "base/exit_code.h"
-#include "run/listed_system.h"
-#include "run/run_context.h"
+#include "run/listed_systems.h"
+#include "run/command_line.h"
 #include "run/run_observer.h"
 #include "tool/diagnose_waiters.h"
 

@@ -1,4 +1,4 @@
-#include "run/run_deadline.h"
+#include "run/answers_in_place.h"
 
 #include <gtest/gtest.h>
 
