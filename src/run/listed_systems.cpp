@@ -5,7 +5,6 @@
 #include "base/text.h"
 #include "config/sensor_listing.h"
 #include "measure/measure_system.h"
-#include "measure/system_identity.h"
 #include "output/console_lines.h"
 #include "run/lock_channels.h"
 #include "run/run_observer.h"

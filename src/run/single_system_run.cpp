@@ -1,9 +1,8 @@
 #include "run/single_system_run.h"
 
 #include "config/system_profile.h"
-#include "measure/lock_waiters.h"
+#include "measure/lock_summary.h"
 #include "measure/measure_system.h"
-#include "measure/system_identity.h"
 #include "output/console_lines.h"
 #include "platform/file_system.h"
 #include "rfc/trace_scan.h"

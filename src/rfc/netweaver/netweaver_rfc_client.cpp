@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/text.h"
-#include "base/unicode.h"
 #include "output/console_lines.h"
 #include "output/run_log.h"
 #include "platform/file_system.h"
