@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -217,7 +218,7 @@ TEST(SideBySideCrashTest, CrashAfterTheAnswerKeepsTheAnswer) {
 // give them, every bit in turn; and every `stride`th byte of the tables that the loader reads while
 // it relocates the library and looks up its functions (ELF: the dynamic symbols, the
 // relocations, the dynamic section and the GNU hash table; PE: the export, import and base
-// relocation tables), all its bits at once.
+// relocation tables), all its bits at once; a long table more sparsely.
 struct Flip {
     std::uint64_t offset;
     unsigned mask;
@@ -233,8 +234,12 @@ std::vector<Flip> CrashProneFlips(const std::string& library, std::uint64_t stri
             }
         }
     };
+    // A table takes at most tableFlips copies: a sanitizer's build of the library carries
+    // relocations by the megabyte, which at the stride would take hours of runs.
+    constexpr std::uint64_t tableFlips = 128;
     const auto everyStride = [&flips, stride](std::uint64_t from, std::uint64_t length) {
-        for (std::uint64_t offset = from; offset < from + length; offset += stride) {
+        const std::uint64_t step = std::max(stride, length / tableFlips);
+        for (std::uint64_t offset = from; offset < from + length; offset += step) {
             flips.push_back({offset, 0xFFU});
         }
     };

@@ -38,6 +38,15 @@ void Fault() {
     *reinterpret_cast<volatile int*>(unmapped) = 1;
 }
 
+// The division traps in the processor, as a library's would: UndefinedBehaviorSanitizer is not
+// to catch it before the guard does.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((no_sanitize("integer-divide-by-zero")))
+#endif
+int DivideByZero() {
+    return 100 / zero;
+}
+
 int Deeper(int depth) {
     volatile char frame[512];
     frame[0] = static_cast<char>(depth);
@@ -97,7 +106,7 @@ int main(int argc, char** argv) {
         if (mode == "inside") {
             Fault();
         } else if (mode == "divide") {
-            volatile int quotient = 100 / zero;
+            volatile int quotient = DivideByZero();
             (void)quotient;
         } else if (mode == "overflow") {
             return Deeper(0);
