@@ -84,13 +84,14 @@ void Unseal(const SealedAnswer* sealed) {
 
 namespace {
 
-struct Unsealer {
-    void operator()(const crash::SealedAnswer* sealed) const { crash::Unseal(sealed); }
-};
-
 // The answer of the calling thread, kept until the thread leaves the library or enters it
-// again; the handler reads it through the system's own slot of the thread.
-thread_local std::unique_ptr<const crash::SealedAnswer, Unsealer> threadAnswer;
+// again; the handler reads it through the system's own slot of the thread. A plain pointer: a
+// thread-local object with a destructor runs it at the thread's end, and MinGW-w64 runs those
+// destructors after the thread's thread-local storage may be gone, so that the pages of a stale
+// answer were given back twice, the second time where the heap had meanwhile taken the same
+// addresses. Every Enter is followed by Leave on the same thread (CrashAnswers' scope), which
+// gives the pages back.
+constinit thread_local const crash::SealedAnswer* threadAnswer = nullptr;
 
 std::atomic<bool> installed{false};
 
@@ -118,14 +119,16 @@ CrashGuard::~CrashGuard() = default;
 void CrashGuard::Enter(const DeadlineAnswer& answer, int exitCode) {
     crash::PreparedAnswer made = crash::Prepared(answer);
     made.exitCode = exitCode;
-    std::unique_ptr<const crash::SealedAnswer, Unsealer> sealed(crash::Seal(made));
-    crash::SetThreadAnswer(sealed.get());
-    threadAnswer = std::move(sealed);  // the answer before goes only once the new one is set
+    const crash::SealedAnswer* sealed = crash::Seal(made);
+    crash::SetThreadAnswer(sealed);
+    crash::Unseal(threadAnswer);  // the answer before goes only once the new one is set
+    threadAnswer = sealed;
 }
 
 void CrashGuard::Leave() {
     crash::SetThreadAnswer(nullptr);
-    threadAnswer.reset();
+    crash::Unseal(threadAnswer);
+    threadAnswer = nullptr;
 }
 
 void CrashGuard::HoldOff() {
