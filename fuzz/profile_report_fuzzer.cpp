@@ -1,6 +1,7 @@
 // The report of trevalunda-profile check on any profile into which a stored password is put:
-// the report is the same whichever password the stored value holds (so it never shows it), and
-// each of its lines begins with the file's path.
+// the report is the same whichever password the stored value holds, as long as the password
+// ends with as many blanks (so it never shows the password), and each of its lines begins with
+// the file's path.
 
 #include "config/profile_password.h"
 #include "fuzz_support.h"
@@ -51,10 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t offset = data[0] % (kLargestKeyOffset + 1);
     const std::size_t length = data[1] % (kPasswordBodyLength + 1);
     std::string body(fuzz::AsText(data + 3, kPasswordBodyLength));
-    // A second password of the same length, every character another.
+    // A second password of the same length, every character another but the blanks: the report
+    // names the blanks that a password ends with (the logon sends them, and cmd.exe's echo
+    // adds one), never anything else of it.
     std::string other = body;
     for (char& c : other) {
-        c = static_cast<char>(c ^ 1);
+        if (c != ' ') {
+            c = static_cast<char>((c ^ 1) == ' ' ? c ^ 2 : c ^ 1);
+        }
     }
     if (body.find_first_of(std::string("\0\1", 2)) != std::string::npos) {
         return 0;  // neither may hold a zero byte
