@@ -5,8 +5,7 @@
 #include "config/profile_location.h"
 #include "config/sensor_listing.h"
 #include "fuzz_support.h"
-#include "run/parameter_keywords.h"
-#include "run/run_context.h"
+#include "run/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace trevalunda;

@@ -172,6 +172,7 @@ ListingReading ReadListingLines(std::string_view text, const ListingRequest& req
     if (!reading.failure) {
         reading.failure = FinalChecks(reading);
     }
+    reading.listing.systems = SystemListEntries(reading.listing.SystemList);
     return reading;
 }
 

@@ -34,9 +34,20 @@ struct CutSystemsLine {
     std::size_t end = 0;
 };
 
+// One entry of a system list: the text up to its "#", where it begins in the list, and
+// whether a "#" ends it (a last entry without one counts too).
+struct SystemListEntry {
+    std::string entry;
+    std::size_t position = 0;
+    bool closed = true;
+};
+
 // What a listing says a multi-system run serves.
 struct SensorListing {
     std::string SystemList;  // profile file names, each ended by "#"
+    // The entries of SystemList, in the order in which a multi-system run serves them, read
+    // once with the listing.
+    std::vector<SystemListEntry> systems;
     std::string ItemName;
     LabelKind labelKind = LabelKind::Profile;
     // The global listing's parameter text for the sensor, which replaces the command line's.
@@ -121,14 +132,6 @@ Result<SensorListing> ParseSensorListing(std::string_view text, const ListingReq
 // Opens the listing at the path and reads it.
 Result<SensorListing> ReadSensorListing(const platform::FileSystem& files, const std::string& path,
                                         const ListingRequest& request);
-
-// One entry of a system list: the text up to its "#", where it begins in the list, and
-// whether a "#" ends it (a last entry without one counts too).
-struct SystemListEntry {
-    std::string entry;
-    std::size_t position = 0;
-    bool closed = true;
-};
 
 // The entries of a system list in the order in which a multi-system run serves them.
 std::vector<SystemListEntry> SystemListEntries(std::string_view systemList);

@@ -1,11 +1,10 @@
 #include "measure/measure_system.h"
 
-#include "measure/call_failure.h"
 #include "measure/rfc_step.h"
-#include "measure/system_identity.h"
 #include "rfc/rfc_client.h"
 
 namespace trevalunda {
+
 namespace {
 
 // Runs one remote step of the library with the tracker naming it meanwhile.
@@ -79,6 +78,44 @@ Result<SystemMeasurement> MeasureSystem(RfcClient& client, const LogonData& syst
         measurement.figures = lines.Figures();
     }
     return measurement;
+}
+
+bool RunsOnOracle(std::string_view databaseSystem) {
+    return databaseSystem.starts_with("ORA");
+}
+
+Fatal DatabaseMismatch() {
+    return Fatal::Numbered(1018, "DataBase mismatch !");
+}
+
+std::string CallFailureText(CallEnding ending, std::string_view exception) {
+    switch (ending) {
+        case CallEnding::Exception:
+            return "Error 1012: Exception.: " + std::string(exception);
+        case CallEnding::SystemException:
+            return "Error 1013: Sys-Exception raised !";
+        case CallEnding::CommunicationFailure:
+            return "Error 1014: RFC-Failure raised !";
+        case CallEnding::Answered:
+        case CallEnding::OtherFailure:
+            break;
+    }
+    return "Error 1015: Other Failure raised !";
+}
+
+int CallFailureNumber(CallEnding ending) {
+    switch (ending) {
+        case CallEnding::Exception:
+            return 1012;
+        case CallEnding::SystemException:
+            return 1013;
+        case CallEnding::CommunicationFailure:
+            return 1014;
+        case CallEnding::Answered:
+        case CallEnding::OtherFailure:
+            break;
+    }
+    return 1015;
 }
 
 }  // namespace trevalunda

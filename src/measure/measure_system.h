@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/result.h"
 #include "measure/lock_summary.h"
+#include "rfc/rfc_client.h"
 
 namespace trevalunda {
 
-class RfcClient;
 class RfcStepTracker;
-struct LogonData;
 
 // How serving a system ended, when the run goes on.
 enum class SystemEnding {
@@ -48,5 +48,21 @@ struct SystemMeasurement {
 // their figures.
 Result<SystemMeasurement> MeasureSystem(RfcClient& client, const LogonData& system,
                                         RfcStepTracker& steps, bool readLines = false);
+
+// The lock waiters the sensor counts exist only on Oracle: the database system name must
+// begin with "ORA", in this case.
+bool RunsOnOracle(std::string_view databaseSystem);
+
+// The failure of a system that does not run on Oracle, where it ends the run:
+// "Error 1018: DataBase mismatch !".
+Fatal DatabaseMismatch();
+
+// The sensor's message for a remote call that did not end answered, the same for both kinds
+// of library: "Error 1012: Exception.: <exception>", "Error 1013: Sys-Exception raised !",
+// "Error 1014: RFC-Failure raised !" or "Error 1015: Other Failure raised !".
+std::string CallFailureText(CallEnding ending, std::string_view exception);
+
+// The number of that message: 1012 to 1015.
+int CallFailureNumber(CallEnding ending);
 
 }  // namespace trevalunda

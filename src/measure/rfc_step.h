@@ -1,11 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "base/mutex.h"
 
 namespace trevalunda {
 
@@ -56,7 +57,7 @@ class RfcStepTracker {
     void Enter(std::string_view destination, std::string_view step) {
         RfcStep entered{std::string(destination), std::string(step)};
         {
-            const std::lock_guard lock(mutex_);
+            const MutexLock lock(mutex_);
             current_ = entered;
         }
         Changed();
@@ -69,13 +70,13 @@ class RfcStepTracker {
             watch_->Left();
         }
         {
-            const std::lock_guard lock(mutex_);
+            const MutexLock lock(mutex_);
             current_.reset();
         }
         Changed();
     }
     std::optional<RfcStep> Current() const {
-        const std::lock_guard lock(mutex_);
+        const MutexLock lock(mutex_);
         return current_;
     }
 
@@ -94,8 +95,8 @@ class RfcStepTracker {
         }
     }
 
-    mutable std::mutex mutex_;
-    std::optional<RfcStep> current_;
+    mutable Mutex mutex_;
+    std::optional<RfcStep> current_ GUARDED_BY(mutex_);
     std::function<void()> observer_;
     LibraryCallWatch* watch_ = nullptr;
 };

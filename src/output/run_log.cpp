@@ -32,14 +32,14 @@ std::string TraceLineText(std::int64_t number, std::string_view event, std::stri
 }
 
 void KeptTraceLines::Add(std::int64_t number, std::string_view event, std::string_view detail) {
-    const std::lock_guard lock(lock_);
+    const MutexLock lock(lock_);
     lines_.push_back({number, std::string(event), std::string(detail)});
 }
 
 void KeptTraceLines::WriteInto(RunLog& log, std::int64_t& connections) {
     std::vector<Line> lines;
     {
-        const std::lock_guard lock(lock_);
+        const MutexLock lock(lock_);
         lines.swap(lines_);
     }
     std::int64_t own = 0;

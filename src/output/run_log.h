@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/mutex.h"
 
 namespace trevalunda {
 
@@ -41,11 +42,11 @@ class RunLog {
 // run's log numbers the connections of the whole run.
 class KeptTraceLines {
   public:
-    void Add(std::int64_t number, std::string_view event, std::string_view detail);
+    void Add(std::int64_t number, std::string_view event, std::string_view detail) EXCLUDES(lock_);
 
     // Writes the lines kept so far into the log and forgets them. A connection number follows
     // the `connections` that the log numbered before, which grows by the system's connections.
-    void WriteInto(RunLog& log, std::int64_t& connections);
+    void WriteInto(RunLog& log, std::int64_t& connections) EXCLUDES(lock_);
 
   private:
     struct Line {
@@ -53,8 +54,8 @@ class KeptTraceLines {
         std::string event;
         std::string detail;
     };
-    std::mutex lock_;
-    std::vector<Line> lines_;
+    Mutex lock_;
+    std::vector<Line> lines_ GUARDED_BY(lock_);
 };
 
 // A line of the run log as it lies in its file: "<number> <event> <detail>\n".

@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/character_reading.h"
+#include "base/text.h"
 #include "output/form_writer.h"
 #include "output/result_document.h"
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/deadline_alarm.h"
+#include "base/exit_code.h"
+#include "platform/deadline.h"
 
 // What the crash guard (platform/crash_guard.h) shares with the handlers of each system: the
 // answers prepared for the threads inside the library, and the state of the output that the run
@@ -18,7 +19,7 @@ struct PreparedAnswer {
     std::string output;
     std::string nativeLogFile;  // empty: no run log
     std::string logLine;
-    int exitCode = 2;
+    int exitCode = ExitStatus(ExitCode::Fatal);
 };
 
 // A prepared answer as the handler reads it: in pages of its own that are read-only once it is
@@ -27,7 +28,7 @@ struct PreparedAnswer {
 // the record: the output, the run log's native path with a zero byte after it, the log line.
 struct SealedAnswer {
     std::size_t pagesSize = 0;  // the memory that holds record and bytes
-    int exitCode = 2;
+    int exitCode = ExitStatus(ExitCode::Fatal);
     std::size_t outputSize = 0;
     std::size_t logFileSize = 0;  // without its zero byte; 0: no run log
     std::size_t logLineSize = 0;

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "platform/deadline_alarm.h"
+#include "base/exit_code.h"
+#include "platform/deadline.h"
 
 namespace trevalunda::platform {
 
@@ -32,7 +33,7 @@ class CrashGuard {
     // The calling thread enters the library: a crash there before Leave writes this answer
     // (standard output's bytes with "\n" line ends, and the run log's line) and ends the process
     // with the exit code.
-    void Enter(const DeadlineAnswer& answer, int exitCode = 2);
+    void Enter(const DeadlineAnswer& answer, int exitCode = ExitStatus(ExitCode::Fatal));
     void Leave();
 
     // While held (from any thread; holds nest), a crash waits for the output, and so does the

@@ -1,7 +1,7 @@
 #include "platform/output_sink.h"
 
 #include "platform/crash_guard.h"
-#include "platform/deadline_alarm.h"
+#include "platform/deadline.h"
 #include "platform/process.h"
 
 namespace trevalunda::platform {
@@ -19,12 +19,12 @@ void StandardOutputSink::Flush() {
 }
 
 void SharedOutput::AnswerBy(DeadlineAlarm* alarm) {
-    const OutputHold hold(mutex_);
+    const RecursiveMutexLock hold(mutex_);
     alarm_ = answerBegun_ ? nullptr : alarm;
 }
 
 void SharedOutput::GuardedBy(CrashGuard* guard) {
-    const OutputHold hold(mutex_);
+    const RecursiveMutexLock hold(mutex_);
     guard_ = guard;
     if (guard_ != nullptr && answerBegun_) {
         guard_->AnswerBegins();
@@ -32,7 +32,7 @@ void SharedOutput::GuardedBy(CrashGuard* guard) {
 }
 
 void SharedOutput::Write(std::string_view text) {
-    const OutputHold hold(mutex_);
+    const RecursiveMutexLock hold(mutex_);
     const AlarmHoldOff alarmWaits(alarm_);
     const CrashGuardHoldOff guardWaits(guard_);
     target_.Write(text);
@@ -42,14 +42,15 @@ void SharedOutput::Write(std::string_view text) {
 }
 
 void SharedOutput::Flush() {
-    const OutputHold hold(mutex_);
+    const RecursiveMutexLock hold(mutex_);
     const AlarmHoldOff alarmWaits(alarm_);
     const CrashGuardHoldOff guardWaits(guard_);
     target_.Flush();
 }
 
 OutputHold SharedOutput::BeginAnswer() {
-    OutputHold hold(mutex_);
+    OutputHold answer(mutex_);  // kept by the caller
+    const RecursiveMutexLock hold(mutex_);
     answerBegun_ = true;
     if (alarm_ != nullptr) {
         alarm_->Withdraw();
@@ -58,17 +59,18 @@ OutputHold SharedOutput::BeginAnswer() {
     if (guard_ != nullptr) {
         guard_->AnswerBegins();
     }
-    return hold;
+    return answer;
 }
 
 OutputHold SharedOutput::TakeOver(bool& runAnswers) {
-    OutputHold hold(mutex_);
+    OutputHold answer(mutex_);  // kept by the caller
+    const RecursiveMutexLock hold(mutex_);
     runAnswers = answerBegun_;
     answerBegun_ = true;
     if (guard_ != nullptr) {
         guard_->AnswerBegins();
     }
-    return hold;
+    return answer;
 }
 
 }  // namespace trevalunda::platform

@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/mutex.h"
+
 namespace trevalunda::platform {
 
 // While it lives, no other thread writes to the output.
-using OutputHold = std::unique_lock<std::recursive_mutex>;
+using OutputHold = std::unique_lock<RecursiveMutex>;
 
 // Where the sensor's output goes: standard output in the program, a string in tests.
 class OutputSink {
@@ -73,10 +75,12 @@ class SharedOutput final : public OutputSink {
 
   private:
     OutputSink& target_;
-    std::recursive_mutex mutex_;
-    bool answerBegun_ = false;
-    DeadlineAlarm* alarm_ = nullptr;
-    CrashGuard* guard_ = nullptr;
+    // The output's own lock: each write, each hold and the answer's beginning take it. A thread
+    // that holds it may take it again (a hold, then a write).
+    RecursiveMutex mutex_;
+    bool answerBegun_ GUARDED_BY(mutex_) = false;
+    DeadlineAlarm* alarm_ GUARDED_BY(mutex_) = nullptr;
+    CrashGuard* guard_ GUARDED_BY(mutex_) = nullptr;
 };
 
 }  // namespace trevalunda::platform

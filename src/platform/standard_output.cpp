@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/exit_code.h"
 #include "platform/process.h"
 
 namespace trevalunda::platform {
@@ -18,7 +19,7 @@ bool FlushStandardOutput() {
 
 void EndProcess(int exitCode) {
     const bool delivered = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
-    EndProcessAtOnce(delivered ? exitCode : 2);
+    EndProcessAtOnce(delivered ? exitCode : ExitStatus(ExitCode::Fatal));
 }
 
 }  // namespace trevalunda::platform

@@ -1,6 +1,6 @@
 #include "rfc/trace_scan.h"
 
-#include "base/unicode.h"
+#include "base/text.h"
 #include "platform/file_system.h"
 #include "platform/text_reader.h"
 

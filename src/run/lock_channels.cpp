@@ -2,7 +2,7 @@
 
 #include "config/sensor_listing.h"
 #include "output/result_document.h"
-#include "run/run_context.h"
+#include "run/command_line.h"
 
 namespace trevalunda {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/output_sink.h"
 #include "platform/process.h"
-#include "run/native_services.h"
+#include "run/sensor_run.h"
 
 int main(int argc, char** argv) {
     trevalunda::platform::PrepareProcess();
@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
                               std::vector<std::string>(argv, argv + argc));
     // The process ends without taking the run apart: the RFC library that it loaded stays
     // loaded until the end, which spares unloading it.
-    std::exit(static_cast<int>(run.Execute()));
+    std::exit(trevalunda::ExitStatus(run.Execute()));
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/exit_code.h"
 #include "base/result.h"
 #include "config/installation_settings.h"
 #include "config/profile_location.h"
@@ -13,9 +14,8 @@
 #include "platform/output_sink.h"
 #include "rfc/rfc_client.h"
 #include "run/channel_names.h"
-#include "run/exit_code.h"
-#include "run/run_context.h"
-#include "run/sensor_run.h"
+#include "run/command_line.h"
+#include "run/run_steps.h"
 
 namespace trevalunda {
 

@@ -5,9 +5,8 @@
 #include <utility>
 
 #include "platform/crash_guard.h"
-#include "run/information_request.h"
+#include "run/command_line.h"
 #include "run/multi_system_run.h"
-#include "run/parameter_keywords.h"
 #include "run/run_observer.h"
 #include "run/single_system_run.h"
 
@@ -38,12 +37,14 @@ SensorRun::SensorRun(RunServices services, std::vector<std::string> arguments)
     }
 }
 
+SensorRun::~SensorRun() = default;
+
 ExitCode SensorRun::Execute() {
     Result<ExitCode> outcome = Run();
     const ExitCode code = outcome.ok() ? outcome.value() : Fail(outcome.fatal());
-    answeredWith_.store(static_cast<int>(code));
+    answeredWith_.store(ExitStatus(code));
     if (outputGuarded_) {
-        services_.crashGuard->Answered(static_cast<int>(code));
+        services_.crashGuard->Answered(ExitStatus(code));
     }
     const bool threadsLeftBehind = CloseAfterAnswer();
     TellObserver(services_, [&](RunObserver& observer) {
@@ -54,7 +55,7 @@ ExitCode SensorRun::Execute() {
     alarm_.reset();
     services_.out.Flush();
     if (threadsLeftBehind) {
-        services_.endProcess(static_cast<int>(code));
+        services_.endProcess(ExitStatus(code));
     }
     return services_.out.Failed() ? ExitCode::Fatal : code;
 }
@@ -66,8 +67,8 @@ Result<ExitCode> SensorRun::Run() {
     if (Status failed = Prepare()) {
         return *failed;
     }
-    if (records_.context.MultiSystemRun) {
-        return MultiSystemRun(records_, services_);
+    if (multi_) {
+        return multi_->Execute();
     }
     return SingleSystemRun(records_, services_);
 }
@@ -119,6 +120,9 @@ Status SensorRun::Prepare() {
         return location.fatal();
     }
     records_.location = std::move(location.value());
+    if (run.MultiSystemRun) {
+        multi_ = std::make_unique<MultiSystemRun>(records_, services_);
+    }
     StartDeadline();
     return std::nullopt;
 }
@@ -159,14 +163,14 @@ platform::DeadlineAnswer SensorRun::AnswerForTheStepUnderWay() const {
 // The connections still open once the run has answered, closed within the time left: each
 // system's own limit, and the run's deadline over all.
 bool SensorRun::CloseAfterAnswer() {
-    if (!records_.closeAfterAnswer) {
+    if (!multi_) {
         return false;
     }
     std::optional<std::chrono::steady_clock::time_point> until;
     if (records_.settings.timeoutSeconds > 0) {
         until = start_ + std::chrono::seconds(records_.settings.timeoutSeconds);
     }
-    return std::exchange(records_.closeAfterAnswer, nullptr)(until);
+    return multi_->CloseAfterAnswer(until);
 }
 
 // The run has answered, and may still close its connections: at the deadline the process ends
@@ -192,8 +196,8 @@ void SensorRun::AnswerAtDeadline() {
         return;
     }
     std::optional<RfcStep> waitingFor;
-    if (records_.piecesInProgress) {
-        waitingFor = records_.piecesInProgress->WriteDoneAtDeadline();
+    if (multi_) {
+        waitingFor = multi_->WriteDoneAtDeadline();
     }
     if (!waitingFor) {
         waitingFor = records_.rfcStep.Current();  // a single system's step, or the loading
@@ -202,13 +206,7 @@ void SensorRun::AnswerAtDeadline() {
     output_.Write(records_.document.FailurePiece(message));
     output_.Flush();
     records_.log.WriteTraceLine(0, message, "");
-    services_.endProcess(static_cast<int>(ExitCode::Fatal));
-}
-
-void OpenRunLogWhenAsked(RunRecords& records, RunServices& services) {
-    if (records.context.Keywords.callTrace && !records.log.IsOpen()) {
-        records.log = OpenRunLog(services.files, RunLogFileName(services.executablePath));
-    }
+    services_.endProcess(ExitStatus(ExitCode::Fatal));
 }
 
 // The one place where a failure becomes the error document and the exit code.

@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "run/listed_system.h"
+#include "run/listed_systems.h"
 #include "run/run_observer.h"
 #include "support/fake_file_system.h"
 #include "support/fake_rfc_client.h"

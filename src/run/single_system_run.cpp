@@ -1,15 +1,14 @@
 #include "run/single_system_run.h"
 
 #include "config/system_profile.h"
-#include "measure/lock_waiters.h"
+#include "measure/lock_summary.h"
 #include "measure/measure_system.h"
-#include "measure/system_identity.h"
 #include "output/console_lines.h"
 #include "platform/file_system.h"
 #include "rfc/trace_scan.h"
 #include "run/lock_channels.h"
-#include "run/rfc_access.h"
 #include "run/run_observer.h"
+#include "run/run_steps.h"
 
 namespace trevalunda {
 namespace {
@@ -23,7 +22,7 @@ void PrintStartLines(RunRecords& records, RunServices& services, const SystemPro
     const RunContext& run = records.context;
     PrintProgress(services, run.startLine);
     PrintProgress(services, SystemLine(services.timeOfDay(),
-                                       {records.location.ProfileName, records.shownHost,
+                                       {records.location.ProfileName, profile.Hostname,
                                         profile.Destination, profile.Sysnr, profile.Client}) +
                                 " State=Processing");
     PrintProgress(services,
@@ -101,7 +100,6 @@ Result<ExitCode> SingleSystemRun(RunRecords& records, RunServices& services) {
         return read.fatal();
     }
     const SystemProfile& profile = read.value();
-    records.shownHost = profile.Hostname;
     records.log.WriteTraceLine(0, "program started", run.programPath);
     if (Status failed = StartRfcClient(records, services)) {
         return *failed;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "config/system_profile.h"
-#include "run/sensor_run.h"
+#include "base/exit_code.h"
+#include "base/result.h"
+#include "run/run_steps.h"
 
 namespace trevalunda {
 

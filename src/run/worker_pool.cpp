@@ -6,7 +6,7 @@ namespace trevalunda {
 
 void WorkerPool::Shared::Answered(std::size_t index) {
     {
-        const std::lock_guard guard(lock);
+        const MutexLock guard(lock);
         workers[index].answered = true;
         hasNews = true;
     }
@@ -15,7 +15,7 @@ void WorkerPool::Shared::Answered(std::size_t index) {
 
 void WorkerPool::Shared::Ended(std::size_t index) {
     {
-        const std::lock_guard guard(lock);
+        const MutexLock guard(lock);
         Worker& worker = workers[index];
         worker.ended = true;
         if (!worker.givenUp) {
@@ -39,19 +39,19 @@ WorkerPool::~WorkerPool() {
 }
 
 bool WorkerPool::HasRoom() const {
-    const std::lock_guard guard(shared_->lock);
+    const MutexLock guard(shared_->lock);
     return shared_->holding.size() < width_;
 }
 
 bool WorkerPool::Idle() const {
-    const std::lock_guard guard(shared_->lock);
+    const MutexLock guard(shared_->lock);
     return shared_->holding.empty();
 }
 
 void WorkerPool::Start(std::shared_ptr<PoolJob> job) {
     std::size_t index = 0;
     {
-        const std::lock_guard guard(shared_->lock);
+        const MutexLock guard(shared_->lock);
         index = shared_->workers.size();
         shared_->workers.push_back({job, std::chrono::steady_clock::now() + limit_});
         shared_->holding.insert(index);
@@ -102,16 +102,16 @@ void WorkerPool::GiveUpOverdue(std::vector<std::shared_ptr<PoolJob>>& toCancel) 
 void WorkerPool::WaitForNews(std::optional<TimePoint> until) {
     std::vector<std::shared_ptr<PoolJob>> overdue;
     {
-        std::unique_lock guard(shared_->lock);
+        const MutexLock guard(shared_->lock);
         while (!shared_->hasNews) {
             std::optional<TimePoint> wake = EarliestLimit();
             if (until && (!wake || *until < *wake)) {
                 wake = until;
             }
             if (wake) {
-                shared_->news.wait_until(guard, *wake);
+                shared_->lock.WaitUntil(shared_->news, *wake);
             } else {
-                shared_->news.wait(guard);
+                shared_->lock.Wait(shared_->news);
             }
             GiveUpOverdue(overdue);
             if (until && std::chrono::steady_clock::now() >= *until) {
@@ -130,7 +130,7 @@ void WorkerPool::WaitForNews(std::optional<TimePoint> until) {
 void WorkerPool::JoinEnded() {
     std::vector<std::size_t> ended;
     {
-        const std::lock_guard guard(shared_->lock);
+        const MutexLock guard(shared_->lock);
         ended.swap(shared_->toJoin);
     }
     for (const std::size_t index : ended) {
@@ -141,7 +141,7 @@ void WorkerPool::JoinEnded() {
 void WorkerPool::CancelAll() {
     std::vector<std::shared_ptr<PoolJob>> unanswered;
     {
-        const std::lock_guard guard(shared_->lock);
+        const MutexLock guard(shared_->lock);
         while (!shared_->holding.empty()) {
             const std::size_t index = *shared_->holding.begin();
             GiveUp(index);
@@ -156,7 +156,7 @@ void WorkerPool::CancelAll() {
 void WorkerPool::CancelUnanswered() {
     std::vector<std::shared_ptr<PoolJob>> unanswered;
     {
-        const std::lock_guard guard(shared_->lock);
+        const MutexLock guard(shared_->lock);
         for (const std::size_t index : shared_->holding) {
             ToCancel(index, unanswered);
         }
@@ -178,7 +178,7 @@ void WorkerPool::Finish(std::optional<TimePoint> until) {
 }
 
 bool WorkerPool::LeavesThreadsBehind() const {
-    const std::lock_guard guard(shared_->lock);
+    const MutexLock guard(shared_->lock);
     return shared_->givenUp > 0;
 }
 

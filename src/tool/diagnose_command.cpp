@@ -117,13 +117,13 @@ ToolExit RunDiagnose(const std::vector<std::string>& arguments, ToolServices& se
         endProcess(static_cast<int>(finish(captured.Text(), code)));
     };
     captured.OnLibraryReport(
-        [&](const std::string& output) { finish(output, static_cast<int>(ExitCode::RfcError)); });
+        [&](const std::string& output) { finish(output, ExitStatus(ExitCode::RfcError)); });
     // When the library crashes inside a call, the report goes out as the run's answer would: it
     // is prepared, as that answer is, before each call.
     sensor.crashReport = [&](const std::string& answer, const Fatal& crash) {
         const platform::OutputHold hold =
             runOutput != nullptr ? runOutput->Hold() : platform::OutputHold();
-        RunEnd end = endOf(captured.Text() + answer, static_cast<int>(ExitCode::Fatal));
+        RunEnd end = endOf(captured.Text() + answer, ExitStatus(ExitCode::Fatal));
         end.crash = crash;
         std::ostringstream report;
         const ToolExit exit = WriteDiagnoseReport(report, context, end);
@@ -134,7 +134,7 @@ ToolExit RunDiagnose(const std::vector<std::string>& arguments, ToolServices& se
     const platform::OutputHold hold =
         runOutput != nullptr ? runOutput->Hold() : platform::OutputHold();
     seen.FinishSteps();  // the run has ended: its last step too
-    return finish(captured.Text(), static_cast<int>(code));
+    return finish(captured.Text(), ExitStatus(code));
 }
 
 }  // namespace trevalunda::tool

@@ -82,13 +82,13 @@ bool WatchedFileSystem::IsReadableByOthers(const std::string& path) const {
 }
 
 std::vector<FileChange> WatchedFileSystem::Changes() const {
-    const std::lock_guard guard(lock_);
+    const MutexLock guard(lock_);
     return changes_;
 }
 
 // A file is noted once, with its first change: a log appended line by line is one change.
 void WatchedFileSystem::Note(const std::string& path, std::string how) {
-    const std::lock_guard guard(lock_);
+    const MutexLock guard(lock_);
     const bool noted = std::any_of(changes_.begin(), changes_.end(),
                                    [&](const FileChange& change) { return change.path == path; });
     if (!noted) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "base/mutex.h"
 #include "platform/file_system.h"
 
 namespace trevalunda::tool {
@@ -33,7 +33,7 @@ class WatchedFileSystem final : public platform::FileSystem {
     explicit WatchedFileSystem(platform::FileSystem& files) : files_(files) {}
 
     // A copy: the run may change files while its deadline finishes the report.
-    std::vector<FileChange> Changes() const;
+    std::vector<FileChange> Changes() const EXCLUDES(lock_);
 
     platform::FileContent Read(const std::string& path) const override;
     platform::FilePiece ReadPiece(const std::string& path, std::uint64_t offset,
@@ -50,11 +50,11 @@ class WatchedFileSystem final : public platform::FileSystem {
     bool IsReadableByOthers(const std::string& path) const override;
 
   private:
-    void Note(const std::string& path, std::string how);
+    void Note(const std::string& path, std::string how) EXCLUDES(lock_);
 
     platform::FileSystem& files_;
-    mutable std::mutex lock_;
-    std::vector<FileChange> changes_;
+    mutable Mutex lock_;
+    std::vector<FileChange> changes_ GUARDED_BY(lock_);
 };
 
 }  // namespace trevalunda::tool

@@ -8,8 +8,7 @@
 #include "config/prtg_credentials.h"
 #include "config/sensor_listing.h"
 #include "config/system_profile.h"
-#include "measure/call_failure.h"
-#include "measure/system_identity.h"
+#include "measure/measure_system.h"
 #include "output/form_writer.h"
 #include "rfc/trace_scan.h"
 #include "tool/channel_report.h"
@@ -475,8 +474,8 @@ void ReportSingleSystem(Report& report) {
 
 std::vector<std::string> ListedEntries(const RunSeen& seen) {
     std::vector<std::string> entries;
-    for (SystemListEntry& listed : SystemListEntries(seen.listing->value().SystemList)) {
-        entries.push_back(std::move(listed.entry));
+    for (const SystemListEntry& listed : seen.listing->value().systems) {
+        entries.push_back(listed.entry);
     }
     return entries;
 }
@@ -513,7 +512,7 @@ void ReportListingLines(Report& report, const std::vector<std::string>& entries)
     }
     const std::string folder = seen.location->value().InstallationFolder;
     for (const UnopenedProfile& profile :
-         UnopenedListedProfiles(folder, listing.SystemList, report.Context().files)) {
+         UnopenedListedProfiles(folder, listing.systems, report.Context().files)) {
         report.Line("Listed profile", profile.path + ": " + ReadFinding(profile.status) +
                                           "; the run counts it in NoSystems only and reports no "
                                           "failure");
@@ -552,7 +551,7 @@ void ReportServing(Report& report) {
 // sensor read of that line. 0 for an entry that no cut touches.
 int CutAtLine(const RunSeen& seen, std::size_t index) {
     const SensorListing& listing = seen.listing->value();
-    const std::vector<SystemListEntry> entries = SystemListEntries(listing.SystemList);
+    const std::vector<SystemListEntry>& entries = listing.systems;
     if (index >= entries.size()) {
         return 0;
     }

@@ -7,14 +7,14 @@
 #include <string>
 #include <thread>
 
+#include "base/exit_code.h"
 #include "base/result.h"
 #include "config/installation_settings.h"
 #include "config/profile_location.h"
 #include "config/sensor_listing.h"
 #include "rfc/rfc_client.h"
-#include "run/exit_code.h"
-#include "run/listed_system.h"
-#include "run/run_context.h"
+#include "run/command_line.h"
+#include "run/listed_systems.h"
 #include "run/run_observer.h"
 #include "tool/diagnose_waiters.h"
 

@@ -7,10 +7,10 @@
 namespace trevalunda::tool {
 
 std::vector<UnopenedProfile> UnopenedListedProfiles(const std::string& folder,
-                                                    const std::string& systemList,
+                                                    const std::vector<SystemListEntry>& systems,
                                                     const platform::FileSystem& files) {
     std::vector<UnopenedProfile> unopened;
-    for (const SystemListEntry& listed : SystemListEntries(systemList)) {
+    for (const SystemListEntry& listed : systems) {
         const bool named =
             std::any_of(unopened.begin(), unopened.end(),
                         [&](const UnopenedProfile& p) { return p.entry == listed.entry; });

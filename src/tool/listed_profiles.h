@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "config/sensor_listing.h"
 #include "platform/file_system.h"
 
 namespace trevalunda::tool {
@@ -15,11 +16,11 @@ struct UnopenedProfile {
     platform::ReadStatus status = platform::ReadStatus::Missing;
 };
 
-// The listed profiles of the system list that cannot be opened in the folder (where the run
+// The listed profiles of the listing's systems that cannot be opened in the folder (where the run
 // reads them: the listing's own), each once, in the order of the list; empty entries name
 // none.
 std::vector<UnopenedProfile> UnopenedListedProfiles(const std::string& folder,
-                                                    const std::string& systemList,
+                                                    const std::vector<SystemListEntry>& systems,
                                                     const platform::FileSystem& files);
 
 }  // namespace trevalunda::tool

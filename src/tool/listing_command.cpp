@@ -5,7 +5,7 @@
 #include "config/profile_location.h"
 #include "config/sensor_listing.h"
 #include "platform/file_system.h"
-#include "run/parameter_keywords.h"
+#include "run/command_line.h"
 #include "tool/diagnose_command.h"
 #include "tool/listing_report.h"
 #include "tool/report_lines.h"

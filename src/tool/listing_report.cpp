@@ -139,7 +139,7 @@ void ReportUnopenedProfiles(std::string_view path, const ListingReading& reading
                             const platform::FileSystem& files, ReportLines& report) {
     const std::vector<ListedEntry> entries = ListedEntries(reading);
     for (const UnopenedProfile& profile : UnopenedListedProfiles(
-             std::string(platform::FolderOf(path)), reading.listing.SystemList, files)) {
+             std::string(platform::FolderOf(path)), reading.listing.systems, files)) {
         const auto listed = std::find_if(entries.begin(), entries.end(), [&](const ListedEntry& e) {
             return e.entry == profile.entry;
         });

@@ -5,7 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/standard_input.h"
-#include "run/native_services.h"
+#include "run/run_steps.h"
 #include "tool/profile_tool.h"
 #include "tool/stored_password.h"
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "base/unicode.h"
+#include "base/text.h"
 #include "config/profile_location.h"
 #include "config/prtg_credentials.h"
 #include "config/system_profile.h"

@@ -7,7 +7,7 @@
 
 #include "base/version.h"
 #include "e2e/installation.h"
-#include "run/information_request.h"
+#include "run/command_line.h"
 #include "tool/help_text.h"
 
 namespace trevalunda::testing {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/deadline_alarm.h"
+#include "platform/deadline.h"
 #include "platform/output_sink.h"
 #include "platform/process.h"
 

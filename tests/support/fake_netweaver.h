@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/unicode.h"
+#include "base/text.h"
 #include "netweaver_rfc_api.h"
 #include "rfc/netweaver/netweaver_functions.h"
 

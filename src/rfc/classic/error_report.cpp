@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "base/exit_code.h"
 #include "output/console_lines.h"
 #include "platform/output_sink.h"
 #include "platform/process.h"
@@ -36,7 +37,7 @@ extern "C" void ReportRfcError(char* operation) noexcept {
             RfcErrorReport(*errorHandlerContext.functions, operation != nullptr ? operation : ""));
         out.Flush();
     }
-    platform::EndProcess(1);
+    platform::EndProcess(ExitStatus(ExitCode::RfcError));
 }
 
 }  // namespace

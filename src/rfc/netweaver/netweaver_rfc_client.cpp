@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/text.h"
-#include "base/unicode.h"
 #include "output/console_lines.h"
 #include "output/run_log.h"
 #include "platform/file_system.h"
@@ -323,7 +322,7 @@ Result<LogonOutcome> NetWeaverRfcClient::LogOn(const LogonData& system) {
         parameters.data(), static_cast<unsigned>(parameters.size()), &info);
     bool kept = false;
     {
-        const std::lock_guard lock(connectionLock_);
+        const MutexLock lock(connectionLock_);
         kept = !cancelled_;
         if (kept) {
             connection_ = opened;
@@ -400,7 +399,7 @@ std::string_view NetWeaverRfcClient::MissingForLockWaiterLines() const {
 void NetWeaverRfcClient::Close() {
     NwRfcConnectionHandle connection = nullptr;
     {
-        const std::lock_guard lock(connectionLock_);
+        const MutexLock lock(connectionLock_);
         connection = std::exchange(connection_, nullptr);
     }
     if (connection != nullptr) {
@@ -410,7 +409,7 @@ void NetWeaverRfcClient::Close() {
 }
 
 bool NetWeaverRfcClient::Cancelled() {
-    const std::lock_guard lock(connectionLock_);
+    const MutexLock lock(connectionLock_);
     return cancelled_;
 }
 
@@ -422,7 +421,7 @@ const std::string& NetWeaverRfcClient::GivenUp() {
 
 NwRfcConnectionHandle NetWeaverRfcClient::BeginCall(NwRfcErrorInfo& info) {
     {
-        const std::lock_guard lock(connectionLock_);
+        const MutexLock lock(connectionLock_);
         if (!cancelled_) {
             callUnderWay_ = connection_ != nullptr;
             return connection_;
@@ -438,7 +437,7 @@ NwRfcConnectionHandle NetWeaverRfcClient::BeginCall(NwRfcErrorInfo& info) {
 }
 
 void NetWeaverRfcClient::EndCall() {
-    const std::lock_guard lock(connectionLock_);
+    const MutexLock lock(connectionLock_);
     callUnderWay_ = false;
 }
 
@@ -463,7 +462,7 @@ std::unique_ptr<RfcClient> NetWeaverRfcClient::ClientForAnotherThread(RunLog& lo
 void NetWeaverRfcClient::Cancel() {
     NwRfcConnectionHandle underWay = nullptr;
     {
-        const std::lock_guard lock(connectionLock_);
+        const MutexLock lock(connectionLock_);
         cancelled_ = true;
         if (callUnderWay_ && functions_.RfcCancel != nullptr) {
             underWay = std::exchange(connection_, nullptr);

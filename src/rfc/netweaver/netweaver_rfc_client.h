@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
+#include "base/mutex.h"
 #include "rfc/netweaver/configuration_file.h"
 #include "rfc/netweaver/netweaver_functions.h"
 #include "rfc/rfc_client.h"
@@ -34,7 +34,7 @@ class NetWeaverRfcClient final : public RfcClient {
     RfcLibraryKind Kind() const override { return RfcLibraryKind::NetWeaver; }
     std::string DescribeLastFailure() override;
     std::unique_ptr<RfcClient> ClientForAnotherThread(RunLog& log) override;
-    void Cancel() override;
+    void Cancel() override EXCLUDES(connectionLock_);
 
   private:
     class ConnectionInUse;
@@ -52,9 +52,9 @@ class NetWeaverRfcClient final : public RfcClient {
     // The open connection for a library call of the client's own thread, under way on it until
     // EndCall (ConnectionInUse); null with the code kNwRfcCanceled once the client was cancelled
     // (the step then fails without calling the library).
-    NwRfcConnectionHandle BeginCall(NwRfcErrorInfo& info);
-    void EndCall();
-    bool Cancelled();
+    NwRfcConnectionHandle BeginCall(NwRfcErrorInfo& info) EXCLUDES(connectionLock_);
+    void EndCall() EXCLUDES(connectionLock_);
+    bool Cancelled() EXCLUDES(connectionLock_);
     // Notes that the system was given up as the reason of the step's failure.
     const std::string& GivenUp();
 
@@ -67,10 +67,10 @@ class NetWeaverRfcClient final : public RfcClient {
     // The connection, whether a call of the client's thread is under way on it and whether the
     // client was cancelled: the client's thread and the one that cancels it both reach them,
     // under the lock.
-    std::mutex connectionLock_;
-    NwRfcConnectionHandle connection_ = nullptr;
-    bool callUnderWay_ = false;
-    bool cancelled_ = false;
+    Mutex connectionLock_;
+    NwRfcConnectionHandle connection_ GUARDED_BY(connectionLock_) = nullptr;
+    bool callUnderWay_ GUARDED_BY(connectionLock_) = false;
+    bool cancelled_ GUARDED_BY(connectionLock_) = false;
     std::uint32_t connectionNumber_ = 0;  // counts the connections, for the call trace
     std::string lastMessage_;             // the library's message of the last failure
     std::string lastKey_;                 // the key of the last failure's error info

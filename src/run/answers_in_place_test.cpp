@@ -1,37 +1,12 @@
-#include "run/run_deadline.h"
+#include "run/answers_in_place.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <future>
 
 #include "platform/output_sink.h"
 #include "rfc/rfc_client.h"
 
 namespace trevalunda {
 namespace {
-
-using std::chrono::steady_clock;
-
-TEST(RunDeadlineTest, ActsWhenTheDeadlinePassesBeforeTheRunEnds) {
-    std::promise<void> acted;
-    RunDeadline deadline;
-    deadline.Start(steady_clock::now() + std::chrono::milliseconds(20),
-                   [&acted] { acted.set_value(); });
-    EXPECT_EQ(acted.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
-}
-
-TEST(RunDeadlineTest, ARunThatEndsInTimeStopsIt) {
-    std::atomic<bool> acted = false;
-    {
-        RunDeadline deadline;
-        deadline.Start(steady_clock::now() + std::chrono::hours(1), [&acted] { acted = true; });
-        deadline.Stop();
-    }
-    RunDeadline neverStarted;
-    neverStarted.Stop();
-    EXPECT_FALSE(acted);
-}
 
 TEST(RunDeadlineTest, MessageNamesTheSystemAndTheStep) {
     EXPECT_EQ(DeadlineMessage(50, RfcStep{"PRD", "logon"}),

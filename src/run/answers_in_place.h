@@ -1,28 +1,21 @@
 #pragma once
 
-#include <functional>
+// What answers in the run's place when the run cannot: the deadline's message, when a library
+// call does not return in time, and the answers for a crash of the RFC library.
+
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/result.h"
 #include "measure/rfc_step.h"
+#include "run/run_steps.h"
 
 namespace trevalunda {
 
-namespace platform {
-class CrashGuard;
-}
-struct RunRecords;
-
-// What goes out when the RFC library crashes, and the exit code of the process then.
-struct CrashOutcome {
-    std::string output;
-    int exitCode = 2;
-};
-
-// What goes out given the run's own answer for the crash (diagnose's report in place of the
-// document); none: the run's answer.
-using CrashReport = std::function<CrashOutcome(const std::string& answer, const Fatal& crash)>;
+// The message of a run that did not end in time: it names the system and the remote step
+// that did not answer, when one was under way, or the loading of the RFC library.
+std::string DeadlineMessage(int seconds, const std::optional<RfcStep>& step);
 
 // The run's answers for a crash of the RFC library: whenever a thread enters the library, the
 // answer for a crash in that step is prepared for it, as the deadline's answer is, and handed

@@ -3,6 +3,8 @@
 // started; the signal interrupts whatever the run waits in. The answer is prepared beforehand,
 // so that the handler only writes bytes (write(), open(), _exit() are safe there); while the run
 // writes to standard output the signal is blocked, and it arrives once the piece is written.
+// The signal to one thread (SIGEV_THREAD_ID, gettid()) is Linux's: the build takes this file only
+// where the system has it, and deadline_alarm_absent.cpp elsewhere.
 
 #include <signal.h>
 #include <time.h>
@@ -13,15 +15,14 @@
 #include <memory>
 #include <vector>
 
-#include "platform/deadline_alarm.h"
+#include "base/exit_code.h"
+#include "platform/deadline.h"
 #include "platform/file_system.h"
 #include "platform/native_append.h"
 #include "platform/native_files_posix.h"
 
 namespace trevalunda::platform {
 namespace {
-
-constexpr int kExitCode = 2;
 
 // The answer as the handler writes it: the log file named as the system names it.
 struct PreparedAnswer {
@@ -49,7 +50,7 @@ void AnswerAtDeadline(int /*signal*/, siginfo_t* info, void* /*context*/) {
     if (!answer->nativeLogFile.empty()) {
         AppendToNativeFile(answer->nativeLogFile.c_str(), answer->logLine);
     }
-    ::_exit(kExitCode);
+    ::_exit(ExitStatus(ExitCode::Fatal));
 }
 
 sigset_t DeadlineSignalSet() {

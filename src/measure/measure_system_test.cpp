@@ -1,4 +1,4 @@
-#include "measure/call_failure.h"
+#include "measure/measure_system.h"
 
 #include <gtest/gtest.h>
 

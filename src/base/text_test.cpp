@@ -1,4 +1,4 @@
-#include "base/unicode.h"
+#include "base/text.h"
 
 #include <gtest/gtest.h>
 

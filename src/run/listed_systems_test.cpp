@@ -1,11 +1,9 @@
-#include "run/unmeasured_systems.h"
+#include "run/listed_systems.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "run/listed_system.h"
 
 namespace trevalunda {
 namespace {

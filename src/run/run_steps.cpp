@@ -1,13 +1,22 @@
-#include "run/rfc_access.h"
+#include "run/run_steps.h"
 
 #include <utility>
 
 #include "config/system_profile.h"
+#include "platform/crash_guard.h"
+#include "platform/environment.h"
+#include "platform/process.h"
+#include "rfc/rfc_client_factory.h"
+#include "run/command_line.h"
 #include "run/lock_channels.h"
-#include "run/parameter_keywords.h"
-#include "run/sensor_run.h"
 
 namespace trevalunda {
+
+void OpenRunLogWhenAsked(RunRecords& records, RunServices& services) {
+    if (records.context.Keywords.callTrace && !records.log.IsOpen()) {
+        records.log = OpenRunLog(services.files, RunLogFileName(services.executablePath));
+    }
+}
 
 Status StartRfcClient(RunRecords& records, RunServices& services) {
     if (records.rfc) {
@@ -76,6 +85,22 @@ LogonData LogonDataFor(const SystemProfile& profile, const ParameterKeywords& as
     system.gatewayService = profile.Gwservice;
     system.progressLines = asked.verboseConsole;
     return system;
+}
+
+RunServices NativeRunServices(platform::FileSystem& files, platform::OutputSink& out) {
+    // The process's one guard, installed with the first services and kept until its end.
+    static const std::unique_ptr<platform::CrashGuard> crashGuard = platform::CrashGuard::Install();
+    const std::string executablePath = platform::ExecutablePath();
+    return {files,
+            out,
+            platform::LocalTimeOfDay,
+            executablePath,
+            std::make_unique<LibraryRfcClients>(executablePath),
+            platform::EndProcess,
+            platform::EnvironmentVariable,
+            nullptr,
+            true,
+            crashGuard.get()};
 }
 
 }  // namespace trevalunda

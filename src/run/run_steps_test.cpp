@@ -1,10 +1,9 @@
-#include "run/rfc_access.h"
+#include "run/run_steps.h"
 
 #include <gtest/gtest.h>
 
 #include "config/system_profile.h"
-#include "run/parameter_keywords.h"
-#include "run/parameter_text.h"
+#include "run/command_line.h"
 
 namespace trevalunda {
 namespace {

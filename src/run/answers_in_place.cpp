@@ -1,13 +1,25 @@
-#include "run/crash_answers.h"
+#include "run/answers_in_place.h"
 
 #include <utility>
 
 #include "output/run_log.h"
 #include "platform/crash_guard.h"
+#include "rfc/rfc_client.h"
 #include "rfc/rfc_library.h"
-#include "run/sensor_run.h"
 
 namespace trevalunda {
+
+std::string DeadlineMessage(int seconds, const std::optional<RfcStep>& step) {
+    const std::string within = " within " + std::to_string(seconds) + " s";
+    if (step && step->step == kLoadingStep) {
+        return "Error 1060: The RFC library did not load" + within + "...";
+    }
+    if (step) {
+        return "Error 1060: " + step->destination + " did not answer" + within + " (" + step->step +
+               ")...";
+    }
+    return "Error 1060: The run did not end" + within + "...";
+}
 
 CrashAnswers::CrashAnswers(platform::CrashGuard& guard, const RunRecords& records,
                            CrashReport report)
