@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace trevalunda::platform {
@@ -372,13 +373,84 @@ bool ValuesAsTheLoaderAssumes(const ByteReader& file, const std::vector<DynamicE
     return filterWords != 0 && (filterWords & (filterWords - 1)) == 0;
 }
 
+constexpr std::uint64_t kNeededLibrary = 1;
+constexpr std::uint64_t kStringTableSize = 10;
+constexpr std::uint64_t kVersionsNeeded = 0x6FFFFFFE;
+constexpr std::uint64_t kVersionNeededSize = 16;  // version, count, file, auxiliary, next
+// Texts longer than this are no library's name; reading stops there.
+constexpr std::uint64_t kLongestName = 4096;
+
+// The text at an offset of the string table, up to its zero byte; nothing when it does not end
+// inside the table.
+std::optional<std::string> StringAt(const ByteReader& file,
+                                    const std::vector<DynamicEntry>& entries,
+                                    const std::vector<Segment>& loads, std::uint64_t offset) {
+    const std::optional<std::uint64_t> table = ValueOf(entries, kStringTable);
+    const std::uint64_t size = ValueOf(entries, kStringTableSize).value_or(0);
+    const Segment* load = table ? LoadHolding(loads, *table, size, true, kReadable) : nullptr;
+    if (load == nullptr || offset >= size) {
+        return std::nullopt;
+    }
+    std::string text;
+    for (std::uint64_t i = offset; i < size && text.size() < kLongestName; ++i) {
+        const auto byte = static_cast<char>(file.U8(FileOffsetOf(*load, *table) + i));
+        if (byte == '\0') {
+            return text;
+        }
+        text += byte;
+    }
+    return std::nullopt;
+}
+
+// Every library whose versions the library needs is one that it names as needed: the loader
+// looks for it among the libraries loaded and, not finding it, ends the process at once with an
+// assertion. A library whose entry of a needed library was changed into another shows there.
+bool VersionsNeededNameNeededLibraries(const ByteReader& file,
+                                       const std::vector<DynamicEntry>& entries,
+                                       const std::vector<Segment>& loads) {
+    const std::optional<std::uint64_t> table = ValueOf(entries, kVersionsNeeded);
+    if (!table) {
+        return true;
+    }
+    std::vector<std::string> needed;
+    for (const DynamicEntry& entry : entries) {
+        if (entry.tag == kNeededLibrary) {
+            const std::optional<std::string> name = StringAt(file, entries, loads, entry.value);
+            if (!name) {
+                return false;
+            }
+            needed.push_back(*name);
+        }
+    }
+    std::uint64_t address = *table;
+    // The loader walks the entries by their links, whatever their count says.
+    for (std::uint64_t i = 0; i < kMostDynamicEntries; ++i) {
+        const Segment* load = LoadHolding(loads, address, kVersionNeededSize, true, kReadable);
+        if (load == nullptr) {
+            return false;
+        }
+        const std::uint64_t entry = FileOffsetOf(*load, address);
+        const std::optional<std::string> name = StringAt(file, entries, loads, file.U32(entry + 4));
+        if (!name || std::find(needed.begin(), needed.end(), *name) == needed.end()) {
+            return false;
+        }
+        const std::uint64_t next = file.U32(entry + 12);
+        if (next == 0) {
+            break;
+        }
+        address += next;
+    }
+    return true;
+}
+
 bool DynamicSectionFitsTheLoads(const ByteReader& file, const std::vector<Segment>& segments,
                                 const std::vector<Segment>& loads) {
     const std::optional<std::vector<DynamicEntry>> entries = ReadDynamicEntries(file, segments);
     return entries && AddressesLieInLoads(*entries, loads) &&
            TablesBeginAsTheyMust(file, *entries, loads) &&
            RelativeRelocationsAreRelative(file, *entries, loads) &&
-           ValuesAsTheLoaderAssumes(file, *entries, loads);
+           ValuesAsTheLoaderAssumes(file, *entries, loads) &&
+           VersionsNeededNameNeededLibraries(file, *entries, loads);
 }
 
 // What the loader maps, reads and runs lies where it must: the loader would crash on a library

@@ -352,7 +352,18 @@ TEST(LibraryImageTest, ElfHeadersThatSendTheLoaderElsewhere) {
             e.patches = {{0x1200, std::string("\x01\0\0\0\x01\0\0\0", 8) + words}};
         };
     };
+    // A string table at 0x1200 ("libc.so.6" at 1, "libx.so" at 11) whose libc.so.6 is needed,
+    // and at 0x1240 the versions needed of the library named at the offset given.
+    const auto versionsNeededOf = [](char nameOffset) {
+        return [nameOffset](ElfImage& e) {
+            e.dynamic = {{5, 0x1200}, {10, 0x20}, {1, 1}, {0x6FFFFFFE, 0x1240}};
+            e.patches = {{0x1200, std::string("\0libc.so.6\0libx.so\0", 19)},
+                         {0x1240, std::string("\x01\0\0\0", 4) + nameOffset}};
+        };
+    };
     ExpectFaults({
+        {"versions needed of a library not named as needed", image(versionsNeededOf('\x0b')), elf,
+         damaged},
         {"relative relocations counted beyond their table", image(relocations(3, relative)), elf,
          damaged},
         {"a relocation counted as relative of another type",
@@ -382,6 +393,8 @@ TEST(LibraryImageTest, ElfHeadersThatSendTheLoaderElsewhere) {
          }),
          elf, LibraryFault::None},
         {"GNU hash filter of four words", image(hashFilter('\x04')), elf, LibraryFault::None},
+        {"versions needed of a library named as needed", image(versionsNeededOf('\x01')), elf,
+         LibraryFault::None},
         {"data filled up with zeros, part of it made read-only after relocation",
          image([&withData](ElfImage& e) { withData(e, 0x1000); }), elf, LibraryFault::None},
         {"dynamic entries inside the loaded memory", image([](ElfImage& e) {
